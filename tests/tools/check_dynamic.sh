@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The shared object needs only the C library, the shared unwinder and the
+# loader, and exports nothing of the C++ support library.
+set -euo pipefail
+lib=$1
+status=0
+
+needed=$(readelf -d "$lib" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort)
+for n in $needed; do
+  case "$n" in
+    libc.so.6|libgcc_s.so.1|ld-linux-x86-64.so.2) ;;
+    *) echo "unexpected dependency: $n"; status=1 ;;
+  esac
+done
+
+exports=$(nm -D --defined-only "$lib" | awk '{print $3}')
+# Anything of the C++ support library: its namespaces, the ABI runtime and
+# the C++ personality routine.
+leaks=$(grep -E '^(_ZNSt|_ZSt|_ZNKSt|_ZN9__gnu_cxx|_ZN10__cxxabiv1|_ZTI|_ZTS|_ZTV|__cxa_|__gxx_|_ZdlPv|_Znwm|_ZdaPv|_Znam)' <<<"$exports" || true)
+if [ -n "$leaks" ]; then
+  echo "C++ support library symbols exported:"; echo "$leaks" | head -20; status=1
+fi
+for sym in __vorx_alloc __vorx_dealloc __vorx_realloc __vorx_alloc_zeroed \
+           __vorx_alloc_error_handler __rdl_alloc __rdl_dealloc __rdl_realloc \
+           __rdl_alloc_zeroed __rdl_alloc_error_handler __vorx_no_alloc_shim_is_unstable_v2 \
+           vorx_begin_unwind; do
+  grep -qx "$sym" <<<"$exports" || { echo "missing unmangled export: $sym"; status=1; }
+done
+[ $status -eq 0 ] && echo "dynamic section and exports as expected ($(wc -l <<<"$exports") symbols)"
+exit $status

@@ -1,0 +1,109 @@
+// Box<T>: a single owned value on the library heap; DynBox<Table>: an owned
+// type-erased object (data pointer plus operation table).
+//
+//   Box<Node> n = Box<Node>::make(1, 2);
+//   n->value = 3;
+//
+// A DynBox frees through its table's header: release (the destructor), then
+// the storage with the size and alignment recorded there.
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "vorx/alloc/alloc/global.hpp"
+#include "vorx/core/dyn/dyn.hpp"
+
+namespace vorx::alloc {
+
+template <class T>
+class Box {
+ public:
+  template <class... A>
+  static Box make(A&&... args) {
+    void* p = alloc::allocate_or_abort(alloc::Layout::of<T>());
+    return Box(std::construct_at(static_cast<T*>(p), std::forward<A>(args)...));
+  }
+  // Takes ownership of a value allocated through the entry points with T's
+  // layout.
+  static Box from_raw(T* ptr) noexcept { return Box(ptr); }
+
+  Box(Box&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  Box& operator=(Box&& other) noexcept {
+    if (this != &other) {
+      reset();
+      ptr_ = std::exchange(other.ptr_, nullptr);
+    }
+    return *this;
+  }
+  ~Box() { reset(); }
+
+  T& operator*() const noexcept { return *ptr_; }
+  T* operator->() const noexcept { return ptr_; }
+  T* get() const noexcept { return ptr_; }
+  // Gives up ownership; the caller frees with from_raw later.
+  T* into_raw() && noexcept { return std::exchange(ptr_, nullptr); }
+
+ private:
+  explicit Box(T* ptr) noexcept : ptr_(ptr) {}
+  void reset() {
+    if (ptr_ != nullptr) {
+      std::destroy_at(ptr_);
+      __vorxc::__vorx_dealloc(std::exchange(ptr_, nullptr), sizeof(T), alignof(T));
+    }
+  }
+  T* ptr_;
+};
+
+// An owned type-erased object. Table must start with a core::DynHeader.
+template <class Table>
+class DynBox {
+ public:
+  // Moves `value` to the heap; `table` describes T.
+  template <class T>
+  static DynBox make(T value, const Table* table) {
+    void* p = alloc::allocate_or_abort(alloc::Layout::of<T>());
+    std::construct_at(static_cast<T*>(p), std::move(value));
+    return DynBox(p, table);
+  }
+  static DynBox from_raw(void* data, const Table* table) noexcept { return DynBox(data, table); }
+
+  DynBox(DynBox&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)), table_(other.table_) {}
+  DynBox& operator=(DynBox&& other) noexcept {
+    if (this != &other) {
+      reset();
+      data_ = std::exchange(other.data_, nullptr);
+      table_ = other.table_;
+    }
+    return *this;
+  }
+  ~DynBox() { reset(); }
+
+  void* data() const noexcept { return data_; }
+  const Table* table() const noexcept { return table_; }
+  // Gives up ownership of the data pointer (the table is static).
+  void* into_raw() && noexcept { return std::exchange(data_, nullptr); }
+
+ private:
+  DynBox(void* data, const Table* table) noexcept : data_(data), table_(table) {}
+  const core::DynHeader& header() const noexcept {
+    return *reinterpret_cast<const core::DynHeader*>(table_);
+  }
+  void reset() {
+    if (data_ == nullptr) return;
+    void* data = std::exchange(data_, nullptr);
+    if (header().release != nullptr) header().release(data);
+    __vorxc::__vorx_dealloc(data, header().size, header().align);
+  }
+  void* data_;
+  const Table* table_;
+};
+
+}  // namespace vorx::alloc
+
+namespace vorx {
+using alloc::Box;
+using alloc::DynBox;
+}  // namespace vorx

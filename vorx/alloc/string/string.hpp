@@ -1,0 +1,92 @@
+// String: growable UTF-8 text on the library heap.
+//
+//   String s = String::from("abc");
+//   s.push_str("def");
+//   s.push(U'é');
+//   std::string_view v = s;
+#pragma once
+
+#include <string_view>
+#include <utility>
+
+#include "vorx/alloc/vec/vec.hpp"
+#include "vorx/core/base/types.hpp"
+#include "vorx/core/str/str.hpp"
+
+namespace vorx::alloc {
+
+class String {
+ public:
+  String() noexcept = default;
+  static String with_capacity(usize capacity) {
+    String s;
+    s.bytes_.reserve_exact(capacity);
+    return s;
+  }
+  static String from(Str text) {
+    String s = with_capacity(text.size());
+    s.push_str(text);
+    return s;
+  }
+  // Takes bytes that the caller knows to be UTF-8.
+  static String from_utf8_unchecked(Vec<u8> bytes) noexcept {
+    String s;
+    s.bytes_ = std::move(bytes);
+    return s;
+  }
+
+  const char* data() const noexcept { return reinterpret_cast<const char*>(bytes_.data()); }
+  usize size() const noexcept { return bytes_.size(); }
+  usize len() const noexcept { return bytes_.size(); }
+  usize capacity() const noexcept { return bytes_.capacity(); }
+  bool is_empty() const noexcept { return bytes_.is_empty(); }
+  Str as_str() const noexcept { return Str(data(), size()); }
+  operator Str() const noexcept { return as_str(); }
+  operator std::string_view() const noexcept { return {data(), size()}; }
+  const Vec<u8>& as_bytes() const noexcept { return bytes_; }
+  // The bytes for in-place editing; the caller keeps them UTF-8.
+  Vec<u8>& as_mut_vec() noexcept { return bytes_; }
+  Vec<u8> into_bytes() && noexcept { return std::move(bytes_); }
+
+  void reserve(usize additional) { bytes_.reserve(additional); }
+  void clear() noexcept { bytes_.clear(); }
+  void push_str(Str text) { bytes_.extend_from_slice(Slice<const u8>(text.bytes(), text.size())); }
+  // Appends one Unicode scalar value as UTF-8.
+  void push(char32 c) {
+    u8 buf[4];
+    usize n;
+    const u32 v = static_cast<u32>(c);
+    if (v < 0x80) {
+      buf[0] = static_cast<u8>(v);
+      n = 1;
+    } else if (v < 0x800) {
+      buf[0] = static_cast<u8>(0xC0 | (v >> 6));
+      buf[1] = static_cast<u8>(0x80 | (v & 0x3F));
+      n = 2;
+    } else if (v < 0x10000) {
+      buf[0] = static_cast<u8>(0xE0 | (v >> 12));
+      buf[1] = static_cast<u8>(0x80 | ((v >> 6) & 0x3F));
+      buf[2] = static_cast<u8>(0x80 | (v & 0x3F));
+      n = 3;
+    } else {
+      buf[0] = static_cast<u8>(0xF0 | (v >> 18));
+      buf[1] = static_cast<u8>(0x80 | ((v >> 12) & 0x3F));
+      buf[2] = static_cast<u8>(0x80 | ((v >> 6) & 0x3F));
+      buf[3] = static_cast<u8>(0x80 | (v & 0x3F));
+      n = 4;
+    }
+    bytes_.extend_from_slice(Slice<const u8>(buf, n));
+  }
+
+  friend bool operator==(const String& a, const String& b) noexcept { return a.as_str() == b.as_str(); }
+  friend bool operator==(const String& a, Str b) noexcept { return a.as_str() == b; }
+
+ private:
+  Vec<u8> bytes_;
+};
+
+}  // namespace vorx::alloc
+
+namespace vorx {
+using alloc::String;
+}

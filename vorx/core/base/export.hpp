@@ -1,0 +1,11 @@
+// Visibility of the library's public surface.
+//
+// The library is built with hidden visibility; VORX_API marks what the shared
+// object exports. For programs that include these headers the attribute is
+// harmless: their own symbols keep their default visibility.
+#pragma once
+
+#define VORX_API __attribute__((visibility("default")))
+
+// Cold, never-returning paths: panics, fatal errors, allocation failure.
+#define VORX_COLD __attribute__((cold, noinline))

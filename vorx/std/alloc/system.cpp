@@ -2,8 +2,9 @@
 //
 // malloc, calloc and realloc are relied on for alignments up to MIN_ALIGN,
 // and only when the size is at least the alignment (the C allocator may hand
-// out less-aligned blocks for tiny sizes). Everything else goes through
-// posix_memalign.
+// out less-aligned blocks for tiny sizes). Alignment 1 holds for any
+// address, so a zero-size request of alignment 1 is malloc(0) too.
+// Everything else goes through posix_memalign.
 #include <stdlib.h>
 #include <string.h>
 
@@ -15,7 +16,9 @@ using vorx::usize;
 
 constexpr usize MIN_ALIGN = 8;
 
-bool plain_c_allocator_fits(usize size, usize align) { return align <= MIN_ALIGN && align <= size; }
+bool plain_c_allocator_fits(usize size, usize align) {
+  return align == 1 || (align <= MIN_ALIGN && align <= size);
+}
 
 void* aligned_malloc(usize size, usize align) {
   void* p = nullptr;

@@ -12,7 +12,7 @@ all: build
 deps:
 	@tools/install-deps.sh
 
-$(BUILD)/build.ninja: | deps
+$(BUILD)/build.ninja: CMakePresets.json | deps
 	cmake --preset $(PRESET) >/dev/null
 
 configure: $(BUILD)/build.ninja

@@ -43,6 +43,9 @@ TEST(FatalPaths, FatalErrorWithStandardErrorClosedStillAborts) {
 }
 
 TEST(FatalPaths, AbortLeavesBufferedOutputUnwritten) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer flushes C streams when the process aborts";
+#endif
   auto r = run_program("fatal_paths", {.args = {"abort-unflushed"}});
   EXPECT_EQ(r.signal, SIGABRT);
   EXPECT_EQ(r.out, "");

@@ -34,6 +34,25 @@ std::vector<std::string> child_environment(const ProgramOptions& options) {
   return env;
 }
 
+// Under a sanitizer, the child's runtime may add "==PID==..." notes (for
+// example when an allocation is refused on purpose); they are not the
+// library's output.
+std::string without_sanitizer_notes(const std::string& err) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  std::string kept;
+  size_t start = 0;
+  while (start < err.size()) {
+    size_t end = err.find('\n', start);
+    end = end == std::string::npos ? err.size() : end + 1;
+    if (err.compare(start, 2, "==") != 0) kept.append(err, start, end - start);
+    start = end;
+  }
+  return kept;
+#else
+  return err;
+#endif
+}
+
 }  // namespace
 
 std::string program_path(const std::string& name) {
@@ -117,6 +136,7 @@ ProgramResult run_executable(const std::string& path, const ProgramOptions& opti
   }
   close(out[0]);
   close(err[0]);
+  result.err = without_sanitizer_notes(result.err);
 
   int status = 0;
   while (waitpid(pid, &status, 0) < 0)

@@ -10,6 +10,14 @@
 
 #include "vorx/alloc/alloc/global.hpp"
 
+// The sanitizers interpose the C allocator themselves; there these tests
+// cannot see the calls and are skipped.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VORX_ALLOCATOR_INTERPOSED 0
+#else
+#define VORX_ALLOCATOR_INTERPOSED 1
+#endif
+
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
@@ -44,6 +52,7 @@ void note(Call c, size_t size, size_t align = 0) {
 
 }  // namespace
 
+#if VORX_ALLOCATOR_INTERPOSED
 extern "C" {
 void* malloc(size_t n) {
   note(Call::Malloc, n);
@@ -86,6 +95,7 @@ void free(void* p) {
   __libc_free(p);
 }
 }
+#endif
 
 namespace {
 
@@ -99,6 +109,9 @@ struct Case {
 
 class SystemAllocator : public ::testing::Test {
  protected:
+  void SetUp() override {
+    if (!VORX_ALLOCATOR_INTERPOSED) GTEST_SKIP() << "the sanitizer owns the C allocator";
+  }
   void TearDown() override { rec = Recorder{}; }
   static void start() {
     rec.last = Call::None;

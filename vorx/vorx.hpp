@@ -4,7 +4,10 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/dyn/dyn.hpp"
+#include "vorx/core/error/dyn_error.hpp"
 #include "vorx/core/fmt/arguments.hpp"
+#include "vorx/core/io/error.hpp"
+#include "vorx/core/io/messages.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/panicking/panic_info.hpp"
@@ -12,6 +15,7 @@
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/slice/slice.hpp"
 #include "vorx/core/str/str.hpp"
+#include "vorx/core/time/duration.hpp"
 
 #include "vorx/alloc/alloc/global.hpp"
 #include "vorx/alloc/boxed/box.hpp"
@@ -20,6 +24,8 @@
 #include "vorx/alloc/vec/vec.hpp"
 
 #include "vorx/std/alloc/alloc_error_hook.hpp"
+#include "vorx/std/io/error.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
 #include "vorx/std/process/abort.hpp"
 #include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/time/time.hpp"

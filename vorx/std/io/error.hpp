@@ -1,0 +1,21 @@
+// The I/O error value as programs name it: vorx::io::Error, ErrorKind and
+// Result<T>, with the catalogue of fixed messages in vorx::io::messages.
+//
+//   vorx::io::Result<void> r = vorx::fs::remove_file(path);
+//   if (r.is_err() && r.error().kind() != vorx::io::ErrorKind::NotFound) return r;
+//
+// See vorx/core/io/error.hpp for the value itself.
+#pragma once
+
+#include "vorx/core/io/error.hpp"
+#include "vorx/core/io/error_kind.hpp"
+#include "vorx/core/io/messages.hpp"
+#include "vorx/core/io/static_message.hpp"
+
+namespace vorx::io {
+using core::io::Error;
+using core::io::ErrorKind;
+using core::io::Result;
+using core::io::StaticMessage;
+namespace messages = core::io::messages;
+}  // namespace vorx::io

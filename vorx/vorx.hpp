@@ -8,6 +8,7 @@
 #include "vorx/core/fmt/arguments.hpp"
 #include "vorx/core/io/error.hpp"
 #include "vorx/core/io/messages.hpp"
+#include "vorx/fmt.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/panicking/panic_info.hpp"
@@ -29,3 +30,4 @@
 #include "vorx/std/process/abort.hpp"
 #include "vorx/std/rt/fatal.hpp"
 #include "vorx/std/time/time.hpp"
+#include "vorx/std/sys/stdio/raw_stderr_sink.hpp"

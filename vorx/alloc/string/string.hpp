@@ -11,6 +11,8 @@
 
 #include "vorx/alloc/vec/vec.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/fmt/fwd.hpp"
+#include "vorx/core/result/result.hpp"
 #include "vorx/core/str/str.hpp"
 
 namespace vorx::alloc {
@@ -76,6 +78,17 @@ class String {
       n = 4;
     }
     bytes_.extend_from_slice(Slice<const u8>(buf, n));
+  }
+
+  // A String is a formatting sink that never fails: vorx::write<"...">(s, ...)
+  // appends.
+  core::fmt::Result write_str(Str text) {
+    push_str(text);
+    return core::Ok();
+  }
+  core::fmt::Result write_char(char32 c) {
+    push(c);
+    return core::Ok();
   }
 
   friend bool operator==(const String& a, const String& b) noexcept { return a.as_str() == b.as_str(); }

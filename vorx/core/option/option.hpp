@@ -46,6 +46,8 @@ constexpr SomeValue<std::decay_t<T>> Some(T&& value) {
 
 template <class T>
 class Option {
+  static constexpr bool kTrivial = std::is_trivially_copyable_v<T>;
+
  public:
   using value_type = T;
 
@@ -62,22 +64,35 @@ class Option {
     std::construct_at(&value_, some.value);
   }
 
-  constexpr Option(const Option& other) requires std::is_copy_constructible_v<T>
+  // An Option of a trivially copyable T is itself trivially copyable, so that
+  // small results (fmt::Result, io::Result<void>) travel in registers.
+  constexpr Option(const Option&) requires kTrivial = default;
+  constexpr Option(Option&&) requires kTrivial = default;
+  constexpr Option& operator=(const Option&) requires kTrivial = default;
+  constexpr Option& operator=(Option&&) requires kTrivial = default;
+  constexpr ~Option() requires kTrivial = default;
+
+  constexpr Option(const Option& other) requires(std::is_copy_constructible_v<T> && !kTrivial)
       : some_(other.some_) {
     if (some_) std::construct_at(&value_, other.value_);
   }
   constexpr Option(Option&& other) noexcept(std::is_nothrow_move_constructible_v<T>)
+    requires(!kTrivial)
       : some_(other.some_) {
     if (some_) std::construct_at(&value_, std::move(other.value_));
   }
-  constexpr Option& operator=(const Option& other) requires std::is_copy_constructible_v<T> {
+  constexpr Option& operator=(const Option& other)
+    requires(std::is_copy_constructible_v<T> && !kTrivial)
+  {
     if (this != &other) {
       reset();
       if (other.some_) emplace(other.value_);
     }
     return *this;
   }
-  constexpr Option& operator=(Option&& other) noexcept(std::is_nothrow_move_constructible_v<T>) {
+  constexpr Option& operator=(Option&& other) noexcept(std::is_nothrow_move_constructible_v<T>)
+    requires(!kTrivial)
+  {
     if (this != &other) {
       reset();
       if (other.some_) emplace(std::move(other.value_));
@@ -88,7 +103,7 @@ class Option {
     reset();
     return *this;
   }
-  constexpr ~Option() noexcept(std::is_nothrow_destructible_v<T>) { reset(); }
+  constexpr ~Option() noexcept(std::is_nothrow_destructible_v<T>) requires(!kTrivial) { reset(); }
 
   constexpr bool is_some() const noexcept { return some_; }
   constexpr bool is_none() const noexcept { return !some_; }

@@ -1,66 +1,43 @@
-// The entry points whose messages carry numbers.
-//
-// Interim: until the formatting engine exists, the message is assembled on
-// the stack and raised as a plain text. The frame that holds the text is
-// never left, since the panic either aborts or unwinds past it only after
-// the handler has taken the message.
-#include "vorx/core/fmt/decimal.hpp"
+// The entry points whose messages carry values.
+#include "vorx/core/fmt/compile/format_args.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 
 namespace vorx::core::panicking {
 
-namespace {
-
-struct Line {
-  char bytes[256];
-  usize size = 0;
-
-  Line& operator<<(Str piece) {
-    const usize n = piece.size() < sizeof bytes - size ? piece.size() : sizeof bytes - size;
-    __builtin_memcpy(bytes + size, piece.data(), n);
-    size += n;
-    return *this;
-  }
-  Line& dec(u64 v) {
-    char digits[fmt::kMaxU64Digits];
-    return *this << fmt::decimal_digits(v, digits + sizeof digits);
-  }
-  Line& hex(u128 v) {
-    char digits[34];
-    char* p = digits + sizeof digits;
-    do {
-      *--p = "0123456789abcdef"[static_cast<unsigned>(v & 15)];
-      v >>= 4;
-    } while (v != 0);
-    *this << "0x";
-    return *this << Str(p, static_cast<usize>(digits + sizeof digits - p));
-  }
-  Str text() const { return Str(bytes, size); }
-};
-
-}  // namespace
-
 void panic_bounds_check(usize index, usize len, const Location& location) {
-  Line line;
-  line << "index out of bounds: the len is ";
-  line.dec(len) << " but the index is ";
-  line.dec(index);
-  panic(line.text(), location);
+  panic_fmt(vorx::format_args<"index out of bounds: the len is {} but the index is {}">(len, index),
+            location);
+}
+
+void assert_failed_inner(AssertKind kind, const void* left, fmt::FmtFn left_debug, const void* right,
+                         fmt::FmtFn right_debug, const fmt::Arguments* args, const Location& location) {
+  Str op;
+  switch (kind) {
+    case AssertKind::Eq: op = "=="; break;
+    case AssertKind::Ne: op = "!="; break;
+    case AssertKind::Match: op = "matches"; break;
+  }
+  const fmt::Erased l{left, left_debug};
+  const fmt::Erased r{right, right_debug};
+  if (args != nullptr) {
+    panic_fmt(vorx::format_args<"assertion `left {} right` failed: {}\n  left: {:?}\n right: {:?}">(
+                  op, *args, l, r),
+              location);
+  }
+  panic_fmt(vorx::format_args<"assertion `left {} right` failed\n  left: {:?}\n right: {:?}">(op, l, r),
+            location);
 }
 
 void panic_misaligned_pointer_dereference(usize required, usize found, const Location& location) {
-  Line line;
-  line << "misaligned pointer dereference: address must be a multiple of ";
-  line.hex(required) << " but is ";
-  line.hex(found);
-  panic_nounwind_fmt(fmt::Arguments::from_str(line.text()), false, location);
+  panic_nounwind_fmt(
+      vorx::format_args<"misaligned pointer dereference: address must be a multiple of {:#x} but is {:#x}">(
+          required, found),
+      false, location);
 }
 
 void panic_invalid_enum_construction(u128 value, const Location& location) {
-  Line line;
-  line << "trying to construct an enum from an invalid value ";
-  line.hex(value);
-  panic_nounwind_fmt(fmt::Arguments::from_str(line.text()), false, location);
+  panic_nounwind_fmt(vorx::format_args<"trying to construct an enum from an invalid value {:#x}">(value),
+                     false, location);
 }
 
 }  // namespace vorx::core::panicking

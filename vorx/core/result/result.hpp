@@ -255,3 +255,6 @@ constexpr T take_ok(Result<T, E>&& r) {
 template <class E>
 constexpr void take_ok(Result<void, E>&&) {}
 }  // namespace vorx::core::detail
+
+// The trait definitions need Result complete.
+#include "vorx/core/fmt/traits.hpp"

@@ -1,0 +1,160 @@
+// Hand-assembled templates fed to core::fmt::write: the binary layout of the
+// byte code and the options word, independent of the format-string compiler.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/core/fmt/sink.hpp"
+#include "vorx/fmt.hpp"
+
+namespace {
+
+using vorx::u16;
+using vorx::u8;
+using vorx::core::fmt::Argument;
+using vorx::core::fmt::Arguments;
+using vorx::core::fmt::Debug;
+using vorx::core::fmt::Display;
+using vorx::core::fmt::erased_fmt;
+using vorx::testing::CollectSink;
+
+std::string run(const std::vector<u8>& code, const Argument* args) {
+  CollectSink sink;
+  auto r = vorx::core::fmt::write(vorx::core::fmt::Write::of(sink), Arguments::from_template(code.data(), args));
+  return r.is_ok() ? sink.text : "<error>";
+}
+
+template <class T>
+Argument display(const T& v) {
+  return Argument::of(v, &erased_fmt<Display, T>);
+}
+
+void push_u32(std::vector<u8>& c, vorx::u32 v) {
+  for (int i = 0; i < 4; ++i) c.push_back(static_cast<u8>(v >> (8 * i)));
+}
+void push_u16(std::vector<u8>& c, u16 v) {
+  c.push_back(static_cast<u8>(v));
+  c.push_back(static_cast<u8>(v >> 8));
+}
+
+TEST(ByteCode, EmptyTemplateWritesNothing) {
+  CollectSink sink;
+  const u8 code[] = {0x00};
+  ASSERT_TRUE(vorx::core::fmt::write(vorx::core::fmt::Write::of(sink), Arguments::from_template(code, nullptr)).is_ok());
+  EXPECT_EQ(sink.calls, 0);
+}
+
+TEST(ByteCode, ShortAndLongLiterals) {
+  std::vector<u8> code = {3, 'a', 'b', 'c', 0x80};
+  const std::string long_text(300, 'x');
+  push_u16(code, static_cast<u16>(long_text.size()));
+  code.insert(code.end(), long_text.begin(), long_text.end());
+  code.push_back(0x00);
+  EXPECT_EQ(run(code, nullptr), "abc" + long_text);
+}
+
+TEST(ByteCode, ExplicitIndexMovesTheImplicitCounter) {
+  const int a0 = 0, a1 = 1, a2 = 2, a3 = 3;
+  const Argument args[] = {display(a0), display(a1), display(a2), display(a3)};
+  std::vector<u8> code = {0x88};
+  push_u16(code, 2);
+  code.insert(code.end(), {0xC0, 0x00});
+  EXPECT_EQ(run(code, args), "23");
+}
+
+TEST(ByteCode, WidthFromCountSlot) {
+  const vorx::Str s = "ab";
+  const Argument args[] = {display(s), Argument::from_count(5)};
+  // Options word with "width given", right alignment; width field = slot 1.
+  std::vector<u8> code = {0x80 | 0x01 | 0x02 | 0x10};
+  push_u32(code, 0x20u | (1u << 27) | (1u << 29));
+  push_u16(code, 1);
+  code.push_back(0x00);
+  EXPECT_EQ(run(code, args), "   ab");
+}
+
+TEST(ByteCode, PrecisionFromCountSlotAndLiteralWidth) {
+  const vorx::Str s = "abcdef";
+  const Argument args[] = {Argument::from_count(3), display(s)};
+  std::vector<u8> code = {0x80 | 0x01 | 0x02 | 0x04 | 0x08 | 0x20};
+  push_u32(code, static_cast<vorx::u32>('*') | (1u << 27) | (1u << 28) | (2u << 29));
+  push_u16(code, 7);  // width
+  push_u16(code, 0);  // precision from slot 0
+  push_u16(code, 1);  // argument index
+  code.push_back(0x00);
+  EXPECT_EQ(run(code, args), "**abc**");
+}
+
+TEST(ByteCode, OptionsWordBits) {
+  const int v = 255;
+  const Argument hex_debug[] = {Argument::of(v, &erased_fmt<Debug, int>)};
+  struct Row {
+    int line;
+    vorx::u32 flags;
+    u16 width;
+    std::string want;
+  };
+  const Row rows[] = {
+      {__LINE__, 0x60000020u, 0, "255"},
+      {__LINE__, 0x60000020u | (1u << 25), 0, "ff"},
+      {__LINE__, 0x60000020u | (1u << 26), 0, "FF"},
+      {__LINE__, 0x60000020u | (1u << 26) | (1u << 23), 0, "0xFF"},
+      {__LINE__, 0x60000020u | (1u << 21), 0, "+255"},
+      {__LINE__, 0x60000020u | (1u << 27), 6, "   255"},
+      {__LINE__, 0x00000020u | (1u << 27), 6, "255   "},
+      {__LINE__, 0x40000020u | (1u << 27), 6, " 255  "},
+      {__LINE__, 0x60000000u | '_' | (1u << 27), 6, "___255"},
+      {__LINE__, 0x60000020u | (1u << 27) | (1u << 24) | (1u << 21), 6, "+00255"},
+      // Bit 22 is carried and consulted by nothing; bit 31 has no meaning.
+      {__LINE__, 0x60000020u | (1u << 22) | (1u << 31), 0, "255"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    std::vector<u8> code = {0x80 | 0x01 | 0x02};
+    push_u32(code, row.flags);
+    push_u16(code, row.width);
+    code.push_back(0x00);
+    EXPECT_EQ(run(code, hex_debug), row.want);
+  }
+}
+
+TEST(ByteCode, CompilerEmitsTheDocumentedBytes) {
+  using vorx::core::fmt::compile::Compiled;
+  // A plain placeholder is 0xC0; options, width and index fields follow in order.
+  constexpr auto& plain = Compiled<"a{}">::code;
+  EXPECT_EQ(std::vector<u8>(plain.begin(), plain.end()), (std::vector<u8>{1, 'a', 0xC0, 0}));
+  constexpr auto& padded = Compiled<"{:>5}">::code;
+  std::vector<u8> want = {0x83};
+  push_u32(want, 0x20u | (1u << 27) | (1u << 29));
+  push_u16(want, 5);
+  want.push_back(0);
+  EXPECT_EQ(std::vector<u8>(padded.begin(), padded.end()), want);
+  constexpr auto& swapped = Compiled<"{1}{0}">::code;
+  std::vector<u8> want2 = {0x88};
+  push_u16(want2, 1);
+  want2.push_back(0x88);
+  push_u16(want2, 0);
+  want2.push_back(0);
+  EXPECT_EQ(std::vector<u8>(swapped.begin(), swapped.end()), want2);
+  // 128 bytes of literal text take the long form.
+  constexpr auto& long_lit = Compiled<"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx{}">::code;
+  EXPECT_EQ(long_lit[0], 0x80);
+  EXPECT_EQ(long_lit[1], 128);
+  EXPECT_EQ(long_lit[2], 0);
+  EXPECT_EQ(long_lit[3 + 128], 0xC0);
+  constexpr auto& short_lit = Compiled<"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx{}">::code;
+  EXPECT_EQ(short_lit[0], 127);
+}
+
+TEST(ByteCode, FailingFormattingFunctionStops) {
+  struct Failing {
+    vorx::core::fmt::Result fmt(vorx::core::fmt::Formatter&) const { return vorx::Err(vorx::core::fmt::Error{}); }
+  };
+  const Failing bad;
+  CollectSink sink;
+  EXPECT_TRUE(vorx::write<"a{}b">(sink, bad).is_err());
+  EXPECT_EQ(sink.text, "a");
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The integer renderers: every radix and the exponent form, signs, padding
+// and the extremes of each width.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "tests/core/fmt/sink.hpp"
+#include "vorx/fmt.hpp"
+
+namespace {
+
+using vorx::i128;
+using vorx::u128;
+using vorx::testing::render;
+
+struct Case {
+  int line;
+  std::string got;
+  std::string want;
+};
+
+void check(const Case* cases, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(cases[i].line);
+    EXPECT_EQ(cases[i].got, cases[i].want);
+  }
+}
+
+TEST(Integers, Decimal) {
+  const u128 ten16 = 10000000000000000ull;
+  const Case cases[] = {
+      {__LINE__, render<"{}">(0), "0"},
+      {__LINE__, render<"{}">(7), "7"},
+      {__LINE__, render<"{}">(10), "10"},
+      {__LINE__, render<"{}">(999), "999"},
+      {__LINE__, render<"{}">(1000), "1000"},
+      {__LINE__, render<"{}">(10000), "10000"},
+      {__LINE__, render<"{}">(123456789), "123456789"},
+      {__LINE__, render<"{}">(std::numeric_limits<std::int8_t>::min()), "-128"},
+      {__LINE__, render<"{}">(std::numeric_limits<std::uint8_t>::max()), "255"},
+      {__LINE__, render<"{}">(std::numeric_limits<std::int16_t>::min()), "-32768"},
+      {__LINE__, render<"{}">(std::numeric_limits<std::uint16_t>::max()), "65535"},
+      {__LINE__, render<"{}">(std::numeric_limits<std::int32_t>::min()), "-2147483648"},
+      {__LINE__, render<"{}">(std::numeric_limits<std::uint32_t>::max()), "4294967295"},
+      {__LINE__, render<"{}">(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+      {__LINE__, render<"{}">(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615"},
+      {__LINE__, render<"{}">(ten16 - 1), "9999999999999999"},
+      {__LINE__, render<"{}">(ten16), "10000000000000000"},
+      {__LINE__, render<"{}">(ten16 * ten16), "100000000000000000000000000000000"},
+      {__LINE__, render<"{}">(ten16 * ten16 + 5), "100000000000000000000000000000005"},
+      {__LINE__, render<"{}">(~u128{0}), "340282366920938463463374607431768211455"},
+      {__LINE__, render<"{}">(static_cast<i128>(~u128{0} >> 1)), "170141183460469231731687303715884105727"},
+      {__LINE__, render<"{}">(i128{-1}), "-1"},
+      {__LINE__, render<"{:04}">(-5), "-005"},
+      {__LINE__, render<"{:+04}">(5), "+005"},
+      {__LINE__, render<"{:+}">(0), "+0"},
+      {__LINE__, render<"{:5}">(-5), "   -5"},
+      {__LINE__, render<"{:<5}">(-5), "-5   "},
+      {__LINE__, render<"{:^5}">(-5), " -5  "},
+      {__LINE__, render<"{:^6}">(-5), "  -5  "},
+      {__LINE__, render<"{:x>+6}">(12), "xxx+12"},
+      {__LINE__, render<"{:1}">(12345), "12345"},
+      {__LINE__, render<"{:#}">(5), "5"},
+  };
+  check(cases, std::size(cases));
+}
+
+TEST(Integers, Radixes) {
+  const Case cases[] = {
+      {__LINE__, render<"{:x} {:X} {:o} {:b}">(0, 0, 0, 0), "0 0 0 0"},
+      {__LINE__, render<"{:x}">(static_cast<std::int8_t>(-1)), "ff"},
+      {__LINE__, render<"{:x}">(static_cast<std::int16_t>(-2)), "fffe"},
+      {__LINE__, render<"{:X}">(-1), "FFFFFFFF"},
+      {__LINE__, render<"{:x}">(std::int64_t{-1}), "ffffffffffffffff"},
+      {__LINE__, render<"{:x}">(~u128{0}), "ffffffffffffffffffffffffffffffff"},
+      {__LINE__, render<"{:x}">(i128{-1}), "ffffffffffffffffffffffffffffffff"},
+      {__LINE__, render<"{:#x}">(255), "0xff"},
+      {__LINE__, render<"{:#06x}">(255), "0x00ff"},
+      {__LINE__, render<"{:#X}">(255), "0xFF"},
+      {__LINE__, render<"{:#o}">(8), "0o10"},
+      {__LINE__, render<"{:o}">(std::uint8_t{255}), "377"},
+      {__LINE__, render<"{:#b}">(5), "0b101"},
+      {__LINE__, render<"{:b}">(std::int8_t{-128}), "10000000"},
+      {__LINE__, render<"{:010b}">(5), "0000000101"},
+      {__LINE__, render<"{:>8x}">(255), "      ff"},
+      {__LINE__, render<"{:+x}">(255), "+ff"},
+      {__LINE__, render<"{:#?}">(5), "5"},
+      {__LINE__, render<"{:#x?}">(255), "0xff"},
+      {__LINE__, render<"{:x?}">(std::int8_t{-1}), "ff"},
+      {__LINE__, render<"{:?}">(std::int8_t{-1}), "-1"},
+  };
+  check(cases, std::size(cases));
+}
+
+TEST(Integers, ExponentForm) {
+  const Case cases[] = {
+      {__LINE__, render<"{:e}">(0), "0e0"},
+      {__LINE__, render<"{:e}">(1), "1e0"},
+      {__LINE__, render<"{:e}">(1234), "1.234e3"},
+      {__LINE__, render<"{:e}">(1200), "1.2e3"},
+      {__LINE__, render<"{:e}">(1000), "1e3"},
+      {__LINE__, render<"{:E}">(-1234), "-1.234E3"},
+      {__LINE__, render<"{:+e}">(5), "+5e0"},
+      {__LINE__, render<"{:.1e}">(1250), "1.2e3"},
+      {__LINE__, render<"{:.1e}">(1350), "1.4e3"},
+      {__LINE__, render<"{:.1e}">(1251), "1.3e3"},
+      {__LINE__, render<"{:.1e}">(999), "1.0e3"},
+      {__LINE__, render<"{:.0e}">(15), "2e1"},
+      {__LINE__, render<"{:.0e}">(25), "2e1"},
+      {__LINE__, render<"{:.2e}">(5), "5.00e0"},
+      {__LINE__, render<"{:.3e}">(1200), "1.200e3"},
+      {__LINE__, render<"{:.5e}">(1200), "1.20000e3"},
+      {__LINE__, render<"{:10.2e}">(5), "    5.00e0"},
+      {__LINE__, render<"{:010.2e}">(-5), "-0005.00e0"},
+      {__LINE__, render<"{:<10e}">(1234), "1.234e3   "},
+      {__LINE__, render<"{:08e}">(-1234), "-1.234e3"},
+      {__LINE__, render<"{:09e}">(-1234), "-01.234e3"},
+      {__LINE__, render<"{:e}">(std::numeric_limits<std::uint64_t>::max()), "1.8446744073709551615e19"},
+      {__LINE__, render<"{:e}">(~u128{0}), "3.40282366920938463463374607431768211455e38"},
+      {__LINE__, render<"{:.2e}">(~u128{0}), "3.40e38"},
+      {__LINE__, render<"{:e}">(std::numeric_limits<std::int64_t>::min()), "-9.223372036854775808e18"},
+  };
+  check(cases, std::size(cases));
+}
+
+TEST(Integers, Pointers) {
+  int x = 0;
+  const void* p = reinterpret_cast<const void*>(std::uintptr_t{0x1234abcd});
+  const Case cases[] = {
+      {__LINE__, render<"{:p}">(p), "0x1234abcd"},
+      {__LINE__, render<"{:#p}">(p), "0x000000001234abcd"},
+      {__LINE__, render<"{:#20p}">(p), "0x00000000001234abcd"},
+      {__LINE__, render<"{:>12p}">(p), "  0x1234abcd"},
+      {__LINE__, render<"{:?}">(p), "0x1234abcd"},
+  };
+  check(cases, std::size(cases));
+  EXPECT_EQ(render<"{:p}">(&x).substr(0, 2), "0x");
+}
+
+}  // namespace

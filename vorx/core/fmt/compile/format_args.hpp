@@ -1,0 +1,169 @@
+// vorx::format_args<"...">(args...) and vorx::write<"...">(sink, args...):
+// format strings compiled at compile time into the engine's byte code.
+//
+//   vorx::write<"{} items, {:>8.3}\n">(sink, count, name);
+//   auto args = vorx::format_args<"x = {:#x}">(x);    // an Arguments
+//   vorx::core::fmt::write(out, args);
+//
+// The string is checked against the arguments when the program compiles: a
+// malformed placeholder, an unknown type letter, an argument that is missing
+// or never used, a type without the formatting trait its placeholder asks
+// for, or a width/precision argument that is not an integer is a compile
+// error. A string without placeholders becomes the static form of Arguments
+// (returned as an Arguments value).
+//
+// The value returned by format_args refers to the arguments: use it within
+// the full expression that made them, or keep the arguments alive as long.
+#pragma once
+
+#include <type_traits>
+#include <utility>
+
+#include "vorx/core/base/types.hpp"
+#include "vorx/core/fmt/arguments.hpp"
+#include "vorx/core/fmt/builtin.hpp"
+#include "vorx/core/fmt/compile/parse.hpp"
+#include "vorx/core/fmt/formatter.hpp"
+#include "vorx/core/fmt/fwd.hpp"
+#include "vorx/core/fmt/write.hpp"
+
+namespace vorx::core::fmt::compile {
+
+namespace detail {
+
+template <usize I, class T, class... Rest>
+struct TypeAt : TypeAt<I - 1, Rest...> {};
+template <class T, class... Rest>
+struct TypeAt<0, T, Rest...> {
+  using type = T;
+};
+
+// Plain-words checks of one argument against the trait its placeholder
+// names.
+template <Use U, class T>
+constexpr FmtFn fmt_fn_for() {
+  if constexpr (U == Use::Display) {
+    static_assert(Implements<Display, T>,
+                  "an argument of a \"{}\" placeholder has no Display: specialise "
+                  "vorx::core::fmt::Display<T> or give the type a member `Result fmt(Formatter&) const`");
+    return &erased_fmt<Display, T>;
+  } else if constexpr (U == Use::Debug) {
+    static_assert(Implements<Debug, T>,
+                  "an argument of a \"{:?}\" placeholder has no Debug: specialise "
+                  "vorx::core::fmt::Debug<T> or give the type a member `Result fmt_debug(Formatter&) const`");
+    return &erased_fmt<Debug, T>;
+  } else if constexpr (U == Use::LowerHex) {
+    static_assert(Implements<LowerHex, T>, "an argument of a \"{:x}\" placeholder has no LowerHex");
+    return &erased_fmt<LowerHex, T>;
+  } else if constexpr (U == Use::UpperHex) {
+    static_assert(Implements<UpperHex, T>, "an argument of a \"{:X}\" placeholder has no UpperHex");
+    return &erased_fmt<UpperHex, T>;
+  } else if constexpr (U == Use::Octal) {
+    static_assert(Implements<Octal, T>, "an argument of a \"{:o}\" placeholder has no Octal");
+    return &erased_fmt<Octal, T>;
+  } else if constexpr (U == Use::Binary) {
+    static_assert(Implements<Binary, T>, "an argument of a \"{:b}\" placeholder has no Binary");
+    return &erased_fmt<Binary, T>;
+  } else if constexpr (U == Use::LowerExp) {
+    static_assert(Implements<LowerExp, T>, "an argument of a \"{:e}\" placeholder has no LowerExp");
+    return &erased_fmt<LowerExp, T>;
+  } else if constexpr (U == Use::UpperExp) {
+    static_assert(Implements<UpperExp, T>, "an argument of a \"{:E}\" placeholder has no UpperExp");
+    return &erased_fmt<UpperExp, T>;
+  } else {
+    static_assert(Implements<Pointer, T>, "an argument of a \"{:p}\" placeholder is not a pointer");
+    return &erased_fmt<Pointer, T>;
+  }
+}
+
+// A count argument as the engine reads it: 16 bits, saturating.
+template <class T>
+constexpr u16 to_count(const T& v) noexcept {
+  if constexpr (num::detail::is_signed_integer<T>) {
+    if (v < 0) return 0;
+  }
+  return static_cast<num::detail::UnsignedOf<T>>(v) > 0xFFFF ? u16{0xFFFF} : static_cast<u16>(v);
+}
+
+template <class C, usize SlotIndex, class... Args>
+Argument make_slot(const void* const* values) {
+  constexpr Slot slot = C::parsed.slots[SlotIndex];
+  using T = std::remove_cvref_t<typename TypeAt<slot.arg, Args...>::type>;
+  const T& value = *static_cast<const T*>(values[slot.arg]);
+  if constexpr (slot.use == Use::Count) {
+    static_assert(Integer<T>, "a width or precision taken from an argument needs an integer argument");
+    return Argument::from_count(to_count(value));
+  } else {
+    return Argument::of(value, fmt_fn_for<slot.use, T>());
+  }
+}
+
+template <class C, class... Args>
+constexpr bool check_arguments() {
+  static_assert(C::parsed.arg_count <= sizeof...(Args),
+                "the format string refers to an argument that was not given");
+  static_assert(C::parsed.arg_count >= sizeof...(Args),
+                "an argument is given that the format string never uses");
+  return true;
+}
+
+}  // namespace detail
+
+// The Arguments of a template together with its argument slots. Neither
+// copied nor moved: the Arguments points into the object itself.
+template <usize N>
+class TemplateArgs {
+ public:
+  template <class... Slots>
+  TemplateArgs(const u8* byte_code, Slots... slots) noexcept
+      : slots_{slots...}, args_(Arguments::from_template(byte_code, slots_)) {}
+  TemplateArgs(const TemplateArgs&) = delete;
+  TemplateArgs& operator=(const TemplateArgs&) = delete;
+
+  operator const Arguments&() const noexcept { return args_; }
+  const Arguments& get() const noexcept { return args_; }
+
+ private:
+  Argument slots_[N];
+  Arguments args_;
+};
+
+template <FormatString S, class... Args>
+auto format_args(const Args&... args) {
+  using C = Compiled<S>;
+  static_assert(detail::check_arguments<C, Args...>());
+  if constexpr (C::is_static) {
+    return Arguments::from_str(Str(C::text.data(), C::text_len));
+  } else {
+    const void* const values[] = {static_cast<const void*>(&args)...};
+    return [&]<usize... I>(std::index_sequence<I...>) {
+      return TemplateArgs<C::parsed.slot_count>(C::code.data(),
+                                                detail::make_slot<C, I, Args...>(values)...);
+    }(std::make_index_sequence<C::parsed.slot_count>{});
+  }
+}
+
+// Renders into a sink (a sink object, a Write, or a Formatter).
+template <FormatString S, class Out, class... Args>
+Result write_to(Out& out, const Args&... args) {
+  return fmt::write(as_write(out), format_args<S>(args...));
+}
+
+}  // namespace vorx::core::fmt::compile
+
+namespace vorx {
+
+// The Arguments of a compile-time format string; see above.
+template <core::fmt::compile::FormatString S, class... Args>
+auto format_args(const Args&... args) {
+  return core::fmt::compile::format_args<S>(args...);
+}
+
+// Renders a compile-time format string into `out`: any sink object (a type
+// with `Result write_str(Str)`), a core::fmt::Write, or a Formatter.
+template <core::fmt::compile::FormatString S, class Out, class... Args>
+core::fmt::Result write(Out& out, const Args&... args) {
+  return core::fmt::write(core::fmt::as_write(out), core::fmt::compile::format_args<S>(args...));
+}
+
+}  // namespace vorx

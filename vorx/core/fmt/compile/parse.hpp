@@ -1,0 +1,435 @@
+// The compile-time format-string compiler: parses a format string and emits
+// the engine's template byte code (see core/fmt/write.cpp for the records).
+//
+// Syntax of a placeholder:
+//   {[index][:[[fill]align][sign][#][0][width][.precision][type]]}
+//   align      "<" left, "^" center, ">" right
+//   sign       "+" or "-"
+//   width, precision   a number, or "{}" / "{n}": a count taken from an argument
+//   type       "" Display, "?" Debug, "x?" / "X?" Debug in hexadecimal, "x", "X",
+//              "o", "b", "e", "E", "p"; "#?" is pretty Debug
+// "{{" and "}}" are literal braces.
+//
+// Every mistake stops compilation at a call to a function in `errors` whose
+// name says what is wrong.
+#pragma once
+
+#include <array>
+
+#include "vorx/core/base/types.hpp"
+#include "vorx/core/fmt/options.hpp"
+
+namespace vorx::core::fmt::compile {
+
+// A format string as a template argument: vorx::format<"x = {}">(x).
+template <usize N>
+struct FormatString {
+  char text[N];
+  consteval FormatString(const char (&s)[N]) {
+    for (usize i = 0; i < N; ++i) text[i] = s[i];
+  }
+  static constexpr usize size = N - 1;
+};
+
+// Mistakes in a format string. Not constexpr, so reaching one in the
+// compiler is a compile error that names it.
+namespace errors {
+void unmatched_closing_brace_write_two_to_print_one();
+void placeholder_is_not_closed();
+void unknown_format_type_in_placeholder();
+void unexpected_character_in_placeholder();
+void width_or_precision_is_larger_than_65535();
+void argument_index_is_too_large();
+void fill_character_cannot_be_a_brace();
+void count_placeholder_in_width_or_precision_is_not_closed();
+}  // namespace errors
+
+// The formatting trait a placeholder asks for, and the count slot kind.
+enum class Use : u8 {
+  Display,
+  Debug,
+  LowerHex,
+  UpperHex,
+  Octal,
+  Binary,
+  LowerExp,
+  UpperExp,
+  Pointer,
+  Count,
+};
+
+enum class CountKind : u8 { None, Literal, FromArg };
+
+struct Placeholder {
+  u16 arg = 0;
+  Use use = Use::Display;
+  u32 flags = flags::kDefault;
+  CountKind width_kind = CountKind::None;
+  u16 width = 0;  // the width, or its argument index
+  CountKind precision_kind = CountKind::None;
+  u16 precision = 0;
+};
+
+struct Piece {
+  bool literal = false;
+  usize begin = 0;  // literal: range in Parsed::text
+  usize len = 0;
+  Placeholder ph{};
+};
+
+// One argument slot: which argument, formatted how (or read as a count).
+struct Slot {
+  u16 arg = 0;
+  Use use = Use::Display;
+};
+
+template <usize N>
+struct Parsed {
+  std::array<char, N + 1> text{};  // literal bytes, braces unescaped
+  usize text_len = 0;
+  std::array<Piece, N + 1> pieces{};
+  usize piece_count = 0;
+  usize placeholder_count = 0;
+  usize arg_count = 0;  // highest argument index used, plus one
+  std::array<bool, N + 1> arg_used{};
+  std::array<Slot, 3 * N + 3> slots{};
+  usize slot_count = 0;
+
+  constexpr usize slot_of(u16 arg, Use use) const {
+    for (usize i = 0; i < slot_count; ++i)
+      if (slots[i].arg == arg && slots[i].use == use) return i;
+    return 0;
+  }
+};
+
+namespace detail {
+
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+template <usize N>
+constexpr u16 parse_number(const char (&s)[N], usize& i, usize end) {
+  u32 v = 0;
+  while (i < end && is_digit(s[i])) {
+    v = v * 10 + static_cast<u32>(s[i] - '0');
+    if (v > 0xFFFF) errors::width_or_precision_is_larger_than_65535();
+    ++i;
+  }
+  return static_cast<u16>(v);
+}
+
+constexpr usize utf8_len(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return 4;
+}
+
+template <usize N>
+constexpr u32 decode(const char (&s)[N], usize i, usize len) {
+  const auto b = [&](usize k) { return static_cast<u32>(static_cast<unsigned char>(s[i + k])); };
+  switch (len) {
+    case 1: return b(0);
+    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+  }
+}
+
+constexpr bool is_align(char c) { return c == '<' || c == '^' || c == '>'; }
+constexpr u32 align_bits(char c) { return c == '<' ? 0u : c == '>' ? 1u : 2u; }
+
+// A count: a number, or "{}" / "{n}" naming an argument.
+template <usize N>
+constexpr void parse_count(const char (&s)[N], usize& i, usize end, u16& next_auto, CountKind& kind,
+                           u16& value) {
+  if (i < end && s[i] == '{') {
+    ++i;
+    if (i < end && is_digit(s[i])) {
+      value = parse_number(s, i, end);
+    } else {
+      value = next_auto++;
+    }
+    if (i >= end || s[i] != '}') errors::count_placeholder_in_width_or_precision_is_not_closed();
+    ++i;
+    kind = CountKind::FromArg;
+  } else if (i < end && is_digit(s[i])) {
+    value = parse_number(s, i, end);
+    kind = CountKind::Literal;
+  }
+}
+
+// Parses the placeholder whose text (between the braces) is s[i, end).
+template <usize N>
+constexpr Placeholder parse_placeholder(const char (&s)[N], usize i, usize end, u16& next_auto) {
+  Placeholder ph;
+  if (i < end && is_digit(s[i])) {
+    const u16 index = parse_number(s, i, end);
+    ph.arg = index;
+  } else {
+    ph.arg = next_auto++;
+  }
+  if (i == end) return ph;
+  if (s[i] != ':') errors::unexpected_character_in_placeholder();
+  ++i;
+
+  u32 fill = ' ';
+  u32 align = 3;
+  u32 bits = 0;
+  // [[fill]align]
+  if (i < end) {
+    const usize len = utf8_len(static_cast<unsigned char>(s[i]));
+    if (i + len < end && is_align(s[i + len])) {
+      if (s[i] == '{' || s[i] == '}') errors::fill_character_cannot_be_a_brace();
+      fill = decode(s, i, len);
+      align = align_bits(s[i + len]);
+      i += len + 1;
+    } else if (is_align(s[i])) {
+      align = align_bits(s[i]);
+      ++i;
+    }
+  }
+  if (i < end && s[i] == '+') {
+    bits |= flags::kSignPlus;
+    ++i;
+  } else if (i < end && s[i] == '-') {
+    bits |= flags::kSignMinus;
+    ++i;
+  }
+  if (i < end && s[i] == '#') {
+    bits |= flags::kAlternate;
+    ++i;
+  }
+  if (i < end && s[i] == '0') {
+    bits |= flags::kSignAwareZeroPad;
+    ++i;
+  }
+  parse_count(s, i, end, next_auto, ph.width_kind, ph.width);
+  if (i < end && s[i] == '.') {
+    ++i;
+    parse_count(s, i, end, next_auto, ph.precision_kind, ph.precision);
+    if (ph.precision_kind == CountKind::None) errors::unexpected_character_in_placeholder();
+  }
+  // The type.
+  const usize rest = end - i;
+  const auto is = [&](const char* t) {
+    usize n = 0;
+    while (t[n] != 0) ++n;
+    if (n != rest) return false;
+    for (usize k = 0; k < n; ++k)
+      if (s[i + k] != t[k]) return false;
+    return true;
+  };
+  if (is("")) ph.use = Use::Display;
+  else if (is("?")) ph.use = Use::Debug;
+  else if (is("x?")) ph.use = Use::Debug, bits |= flags::kDebugLowerHex;
+  else if (is("X?")) ph.use = Use::Debug, bits |= flags::kDebugUpperHex;
+  else if (is("x")) ph.use = Use::LowerHex;
+  else if (is("X")) ph.use = Use::UpperHex;
+  else if (is("o")) ph.use = Use::Octal;
+  else if (is("b")) ph.use = Use::Binary;
+  else if (is("e")) ph.use = Use::LowerExp;
+  else if (is("E")) ph.use = Use::UpperExp;
+  else if (is("p")) ph.use = Use::Pointer;
+  else errors::unknown_format_type_in_placeholder();
+
+  if (ph.width_kind != CountKind::None) bits |= flags::kWidthGiven;
+  if (ph.precision_kind != CountKind::None) bits |= flags::kPrecisionGiven;
+  ph.flags = fill | bits | (align << flags::kAlignShift);
+  return ph;
+}
+
+template <usize N>
+constexpr void note_use(Parsed<N>& p, u16 arg) {
+  if (arg >= N + 1) errors::argument_index_is_too_large();
+  if (static_cast<usize>(arg) + 1 > p.arg_count) p.arg_count = static_cast<usize>(arg) + 1;
+  p.arg_used[arg] = true;
+}
+
+}  // namespace detail
+
+template <usize N>
+constexpr Parsed<N - 1> parse(const char (&s)[N]) {
+  constexpr usize size = N - 1;
+  Parsed<size> p;
+  u16 next_auto = 0;
+  usize lit_begin = 0;
+  const auto flush = [&]() {
+    if (p.text_len > lit_begin) {
+      Piece piece;
+      piece.literal = true;
+      piece.begin = lit_begin;
+      piece.len = p.text_len - lit_begin;
+      p.pieces[p.piece_count++] = piece;
+    }
+    lit_begin = p.text_len;
+  };
+  usize i = 0;
+  while (i < size) {
+    const char c = s[i];
+    if (c == '{') {
+      if (i + 1 < size && s[i + 1] == '{') {
+        p.text[p.text_len++] = '{';
+        i += 2;
+        continue;
+      }
+      // The closing brace, skipping the braces of nested count placeholders.
+      usize j = i + 1;
+      int depth = 0;
+      while (j < size && !(s[j] == '}' && depth == 0)) {
+        if (s[j] == '{') ++depth;
+        else if (s[j] == '}') --depth;
+        ++j;
+      }
+      if (j >= size) errors::placeholder_is_not_closed();
+      flush();
+      Piece piece;
+      piece.ph = detail::parse_placeholder(s, i + 1, j, next_auto);
+      p.pieces[p.piece_count++] = piece;
+      ++p.placeholder_count;
+      i = j + 1;
+      continue;
+    }
+    if (c == '}') {
+      if (i + 1 < size && s[i + 1] == '}') {
+        p.text[p.text_len++] = '}';
+        i += 2;
+        continue;
+      }
+      errors::unmatched_closing_brace_write_two_to_print_one();
+    }
+    p.text[p.text_len++] = c;
+    ++i;
+  }
+  flush();
+
+  // Argument uses in order of appearance: each placeholder's value, then its
+  // width and precision counts.
+  std::array<Slot, 3 * size + 3> uses{};
+  usize use_count = 0;
+  for (usize k = 0; k < p.piece_count; ++k) {
+    const Piece& piece = p.pieces[k];
+    if (piece.literal) continue;
+    uses[use_count++] = Slot{piece.ph.arg, piece.ph.use};
+    detail::note_use(p, piece.ph.arg);
+    if (piece.ph.width_kind == CountKind::FromArg) {
+      uses[use_count++] = Slot{piece.ph.width, Use::Count};
+      detail::note_use(p, piece.ph.width);
+    }
+    if (piece.ph.precision_kind == CountKind::FromArg) {
+      uses[use_count++] = Slot{piece.ph.precision, Use::Count};
+      detail::note_use(p, piece.ph.precision);
+    }
+  }
+  // Slots by argument, each argument's distinct uses in order of appearance:
+  // a string that uses each argument once, in order, gets slot k = argument k
+  // and needs no explicit indices.
+  for (usize a = 0; a < p.arg_count; ++a) {
+    for (usize k = 0; k < use_count; ++k) {
+      if (uses[k].arg != a) continue;
+      bool seen = false;
+      for (usize m = 0; m < p.slot_count; ++m)
+        if (p.slots[m].arg == uses[k].arg && p.slots[m].use == uses[k].use) seen = true;
+      if (!seen) p.slots[p.slot_count++] = uses[k];
+    }
+  }
+  return p;
+}
+
+// ------------------------------------------------------------------ byte code
+
+namespace code {
+inline constexpr u8 kEnd = 0x00;
+inline constexpr u8 kLongLiteral = 0x80;
+inline constexpr usize kShortLiteralMax = 0x7F;
+inline constexpr usize kLongLiteralMax = 0xFFFF;
+inline constexpr u8 kPlain = 0xC0;
+inline constexpr u8 kPlaceholder = 0x80;
+inline constexpr u8 kHasOptions = 0x01;
+inline constexpr u8 kHasWidth = 0x02;
+inline constexpr u8 kHasPrecision = 0x04;
+inline constexpr u8 kHasIndex = 0x08;
+inline constexpr u8 kWidthFromArg = 0x10;
+inline constexpr u8 kPrecisionFromArg = 0x20;
+}  // namespace code
+
+// Writes the byte code into `out` (when not null); returns its length.
+template <usize N>
+constexpr usize emit(const Parsed<N>& p, u8* out) {
+  usize n = 0;
+  const auto put = [&](u8 b) {
+    if (out) out[n] = b;
+    ++n;
+  };
+  const auto put16 = [&](usize v) {
+    put(static_cast<u8>(v & 0xFF));
+    put(static_cast<u8>((v >> 8) & 0xFF));
+  };
+  usize counter = 0;
+  for (usize k = 0; k < p.piece_count; ++k) {
+    const Piece& piece = p.pieces[k];
+    if (piece.literal) {
+      usize at = piece.begin;
+      usize left = piece.len;
+      while (left > 0) {
+        // Literals of 128 bytes or more take the long form.
+        if (left <= code::kShortLiteralMax) {
+          put(static_cast<u8>(left));
+          for (usize b = 0; b < left; ++b) put(static_cast<u8>(p.text[at + b]));
+          at += left;
+          left = 0;
+        } else {
+          const usize chunk = left < code::kLongLiteralMax ? left : code::kLongLiteralMax;
+          put(code::kLongLiteral);
+          put16(chunk);
+          for (usize b = 0; b < chunk; ++b) put(static_cast<u8>(p.text[at + b]));
+          at += chunk;
+          left -= chunk;
+        }
+      }
+      continue;
+    }
+    const Placeholder& ph = piece.ph;
+    const usize slot = p.slot_of(ph.arg, ph.use);
+    u8 head = code::kPlaceholder;
+    if (ph.flags != flags::kDefault) head |= code::kHasOptions;
+    if (ph.width_kind != CountKind::None) head |= code::kHasWidth;
+    if (ph.width_kind == CountKind::FromArg) head |= code::kWidthFromArg;
+    if (ph.precision_kind != CountKind::None) head |= code::kHasPrecision;
+    if (ph.precision_kind == CountKind::FromArg) head |= code::kPrecisionFromArg;
+    if (slot != counter) head |= code::kHasIndex;
+    if (head == code::kPlaceholder) head = code::kPlain;
+    put(head);
+    if (head & code::kHasOptions && head != code::kPlain) {
+      put(static_cast<u8>(ph.flags & 0xFF));
+      put(static_cast<u8>((ph.flags >> 8) & 0xFF));
+      put(static_cast<u8>((ph.flags >> 16) & 0xFF));
+      put(static_cast<u8>((ph.flags >> 24) & 0xFF));
+    }
+    if (ph.width_kind != CountKind::None)
+      put16(ph.width_kind == CountKind::FromArg ? p.slot_of(ph.width, Use::Count) : ph.width);
+    if (ph.precision_kind != CountKind::None)
+      put16(ph.precision_kind == CountKind::FromArg ? p.slot_of(ph.precision, Use::Count) : ph.precision);
+    if (head & code::kHasIndex && head != code::kPlain) put16(slot);
+    counter = slot + 1;
+  }
+  put(code::kEnd);
+  return n;
+}
+
+// The compiled form of one format string.
+template <FormatString S>
+struct Compiled {
+  static constexpr Parsed<S.size> parsed = parse(S.text);
+  static constexpr bool is_static = parsed.placeholder_count == 0;
+  static constexpr usize code_size = emit(parsed, nullptr);
+  static constexpr std::array<u8, code_size> code = [] {
+    std::array<u8, code_size> bytes{};
+    emit(parsed, bytes.data());
+    return bytes;
+  }();
+  // The static form's text (braces unescaped), NUL-terminated.
+  static constexpr std::array<char, S.size + 1> text = parsed.text;
+  static constexpr usize text_len = parsed.text_len;
+};
+
+}  // namespace vorx::core::fmt::compile

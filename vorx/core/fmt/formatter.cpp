@@ -1,0 +1,199 @@
+// Padding: Formatter::pad, pad_integral, pad_formatted_parts and the parts
+// writers.
+#include "vorx/core/fmt/formatter.hpp"
+
+#include "vorx/core/str/count.hpp"
+
+namespace vorx::core::fmt {
+
+namespace {
+
+using core::num::imp::fmt::Formatted;
+using core::num::imp::fmt::Part;
+
+constexpr Str kZeros64 = "0000000000000000000000000000000000000000000000000000000000000000";
+
+// Padding before and after a piece, split by alignment.
+struct Padding {
+  u16 pre;
+  u16 post;
+};
+
+Padding split(u16 padding, Option<Alignment> align, Alignment fallback) noexcept {
+  switch (align.is_some() ? *align : fallback) {
+    case Alignment::Left: return {0, padding};
+    case Alignment::Right: return {padding, 0};
+    case Alignment::Center: return {static_cast<u16>(padding / 2), static_cast<u16>((padding + 1) / 2)};
+  }
+  return {0, padding};
+}
+
+// Writes `count` copies of `fill`.
+Result write_fill(Write out, char32 fill, u16 count) {
+  if (count == 0) return Ok();
+  char one[4];
+  const usize len = encode_utf8(fill, one);
+  if (len == 1) {
+    char run[64];
+    __builtin_memset(run, one[0], sizeof run);
+    while (count > 0) {
+      const u16 n = count < sizeof run ? count : static_cast<u16>(sizeof run);
+      if (out.write_str(Str(run, n)).is_err()) return Err(Error{});
+      count = static_cast<u16>(count - n);
+    }
+    return Ok();
+  }
+  for (; count > 0; --count)
+    if (out.write_str(Str(one, len)).is_err()) return Err(Error{});
+  return Ok();
+}
+
+// The byte length of the character that starts with `lead`.
+inline usize char_width(u8 lead) noexcept {
+  if (lead < 0x80) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return 4;
+}
+
+Result write_sign_prefix(Write out, Str sign, Str prefix) {
+  if (!sign.is_empty() && out.write_str(sign).is_err()) return Err(Error{});
+  if (!prefix.is_empty() && out.write_str(prefix).is_err()) return Err(Error{});
+  return Ok();
+}
+
+Result write_u16_decimal(Write out, u16 v) {
+  char buf[5];
+  char* p = buf + sizeof buf;
+  do {
+    *--p = static_cast<char>('0' + v % 10);
+    v = static_cast<u16>(v / 10);
+  } while (v != 0);
+  return out.write_str(Str(p, static_cast<usize>(buf + sizeof buf - p)));
+}
+
+}  // namespace
+
+Result Formatter::pad(Str text) {
+  const u32 given = options_.flags & (flags::kWidthGiven | flags::kPrecisionGiven);
+  if (given == 0) return out_.write_str(text);
+
+  Str kept = text;
+  usize chars;
+  if (options_.flags & flags::kPrecisionGiven) {
+    const u8* b = text.bytes();
+    usize i = 0;
+    usize n = 0;
+    while (n < options_.precision && i < text.size()) {
+      i += char_width(b[i]);
+      ++n;
+    }
+    if (i > text.size()) i = text.size();
+    kept = text.substr_unchecked(0, i);
+    chars = n;
+  } else {
+    chars = str::count::count_chars(text);
+  }
+
+  if (!(options_.flags & flags::kWidthGiven) || chars >= options_.width) return out_.write_str(kept);
+  const Padding pad = split(static_cast<u16>(options_.width - chars), options_.get_align(), Alignment::Left);
+  const char32 fill = options_.get_fill();
+  if (write_fill(out_, fill, pad.pre).is_err()) return Err(Error{});
+  if (out_.write_str(kept).is_err()) return Err(Error{});
+  return write_fill(out_, fill, pad.post);
+}
+
+Result Formatter::pad_integral(bool is_nonnegative, Str prefix, Str digits) {
+  Str sign;
+  if (!is_nonnegative) sign = "-";
+  else if (options_.flags & flags::kSignPlus) sign = "+";
+  usize len = digits.size() + sign.size();
+  if (options_.flags & flags::kAlternate) len += str::count::count_chars(prefix);
+  else prefix = Str();
+
+  const u16 width = (options_.flags & flags::kWidthGiven) ? options_.width : 0;
+  if (len >= width) {
+    if (write_sign_prefix(out_, sign, prefix).is_err()) return Err(Error{});
+    return out_.write_str(digits);
+  }
+  const u16 padding = static_cast<u16>(width - len);
+  if (options_.flags & flags::kSignAwareZeroPad) {
+    // While the zeros go out the options read fill "0", aligned right.
+    const FormattingOptions saved = options_;
+    options_.fill(U'0').align(Some(Alignment::Right));
+    Result r = write_sign_prefix(out_, sign, prefix);
+    if (r.is_ok()) r = write_fill(out_, U'0', padding);
+    if (r.is_ok()) r = out_.write_str(digits);
+    options_ = saved;
+    return r;
+  }
+  const Padding pad = split(padding, options_.get_align(), Alignment::Right);
+  const char32 fill = options_.get_fill();
+  if (write_fill(out_, fill, pad.pre).is_err()) return Err(Error{});
+  if (write_sign_prefix(out_, sign, prefix).is_err()) return Err(Error{});
+  if (out_.write_str(digits).is_err()) return Err(Error{});
+  return write_fill(out_, fill, pad.post);
+}
+
+Result Formatter::pad_formatted_parts(const Formatted& formatted) {
+  u16 width = (options_.flags & flags::kWidthGiven) ? options_.width : 0;
+  if (width == 0) return write_formatted_parts(formatted);
+
+  Formatted f = formatted;
+  const FormattingOptions saved = options_;
+  Result r = Ok();
+  if (options_.flags & flags::kSignAwareZeroPad) {
+    r = out_.write_str(f.sign);
+    width = f.sign.size() >= width ? 0 : static_cast<u16>(width - f.sign.size());
+    f.sign = Str();
+    options_.fill(U'0').align(Some(Alignment::Right));
+  }
+  if (r.is_ok()) {
+    const usize len = f.len();
+    if (len >= width) {
+      r = write_formatted_parts(f);
+    } else {
+      const Padding pad = split(static_cast<u16>(width - len), options_.get_align(), Alignment::Right);
+      const char32 fill = options_.get_fill();
+      r = write_fill(out_, fill, pad.pre);
+      if (r.is_ok()) r = write_formatted_parts(f);
+      if (r.is_ok()) r = write_fill(out_, fill, pad.post);
+    }
+  }
+  options_ = saved;
+  return r;
+}
+
+Result Formatter::write_formatted_parts(const Formatted& formatted) { return formatted.write(out_); }
+
+}  // namespace vorx::core::fmt
+
+namespace vorx::core::num::imp::fmt {
+
+using core::fmt::Error;
+
+core::fmt::Result Part::write(core::fmt::Write out) const {
+  switch (kind) {
+    case Kind::Zero: {
+      usize left = zeros;
+      while (left > 0) {
+        const usize n = left < core::fmt::kZeros64.size() ? left : core::fmt::kZeros64.size();
+        if (out.write_str(core::fmt::kZeros64.substr_unchecked(0, n)).is_err()) return Err(Error{});
+        left -= n;
+      }
+      return Ok();
+    }
+    case Kind::Num: return core::fmt::write_u16_decimal(out, num);
+    case Kind::Copy: return out.write_str(bytes);
+  }
+  return Ok();
+}
+
+core::fmt::Result Formatted::write(core::fmt::Write out) const {
+  if (!sign.is_empty() && out.write_str(sign).is_err()) return Err(Error{});
+  for (const Part& p : parts)
+    if (p.write(out).is_err()) return Err(Error{});
+  return Ok();
+}
+
+}  // namespace vorx::core::num::imp::fmt

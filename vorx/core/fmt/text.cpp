@@ -1,0 +1,111 @@
+// Renderers for bool, characters and text, and the engine's own types.
+#include <cstring>
+
+#include "vorx/core/fmt/builtin.hpp"
+#include "vorx/core/fmt/formatter.hpp"
+#include "vorx/core/unicode/escape.hpp"
+
+namespace vorx::core::fmt {
+
+namespace {
+
+constexpr u64 kOnes = 0x0101010101010101ull;
+constexpr u64 kHighs = 0x8080808080808080ull;
+
+// High bit set in the lanes of `w` that are zero (exact for the lowest such
+// lane, which is all the caller uses).
+inline u64 zero_lanes(u64 w) noexcept { return (w - kOnes) & ~w & kHighs; }
+
+// High bit set in the lanes that a str Debug cannot copy verbatim: controls,
+// DEL, non-ASCII, '"' and '\\'.
+inline u64 special_lanes(u64 w) noexcept {
+  const u64 below_space = (w - kOnes * 0x20) & ~w & kHighs;
+  return below_space | (w & kHighs) | zero_lanes(w ^ (kOnes * 0x7F)) | zero_lanes(w ^ (kOnes * '"')) |
+         zero_lanes(w ^ (kOnes * '\\'));
+}
+
+inline bool plain_byte(u8 b) noexcept { return b >= 0x20 && b < 0x7F && b != '"' && b != '\\'; }
+
+// Decodes the character at `p` (valid UTF-8); sets `len` to its byte length.
+inline char32 decode_utf8(const u8* p, usize& len) noexcept {
+  const u8 b0 = p[0];
+  if (b0 < 0x80) {
+    len = 1;
+    return b0;
+  }
+  if (b0 < 0xE0) {
+    len = 2;
+    return static_cast<char32>(((b0 & 0x1F) << 6) | (p[1] & 0x3F));
+  }
+  if (b0 < 0xF0) {
+    len = 3;
+    return static_cast<char32>(((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+  }
+  len = 4;
+  return static_cast<char32>(((b0 & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) |
+                             (p[3] & 0x3F));
+}
+
+}  // namespace
+
+Result fmt_bool(bool value, Formatter& f) { return f.pad(value ? Str("true") : Str("false")); }
+
+Result fmt_char(char32 c, Formatter& f) {
+  if ((f.options().flags & (flags::kWidthGiven | flags::kPrecisionGiven)) == 0) return f.write_char(c);
+  char buf[4];
+  return f.pad(Str(buf, encode_utf8(c, buf)));
+}
+
+Result debug_char(char32 c, Formatter& f) {
+  const unicode::EscapeDebug e = unicode::escape_debug_ext(c, {true, false});
+  char buf[12];
+  buf[0] = '\'';
+  std::memcpy(buf + 1, e.bytes, e.len);
+  buf[1 + e.len] = '\'';
+  return f.write_str(Str(buf, e.len + 2u));
+}
+
+Result fmt_str(Str text, Formatter& f) { return f.pad(text); }
+
+Result debug_str(Str text, Formatter& f) {
+  if (f.write_str("\"").is_err()) return Err(Error{});
+  const u8* const base = text.bytes();
+  const usize size = text.size();
+  usize run = 0;  // start of the pending verbatim run
+  usize i = 0;
+  while (i < size) {
+    // Skip plain ASCII a word at a time, then a byte at a time.
+    while (i + 8 <= size) {
+      u64 w;
+      std::memcpy(&w, base + i, 8);
+      const u64 special = special_lanes(w);
+      if (special != 0) {
+        i += static_cast<usize>(__builtin_ctzll(special)) / 8;
+        break;
+      }
+      i += 8;
+    }
+    while (i < size && plain_byte(base[i])) ++i;
+    if (i >= size) break;
+
+    usize len;
+    const char32 c = decode_utf8(base + i, len);
+    const unicode::EscapeDebug e = unicode::escape_debug_ext(c, {false, true});
+    if (!e.unchanged) {
+      if (i > run && f.write_str(Str(text.data() + run, i - run)).is_err()) return Err(Error{});
+      if (f.write_str(e.as_str()).is_err()) return Err(Error{});
+      run = i + len;
+    }
+    i += len;
+  }
+  if (size > run && f.write_str(Str(text.data() + run, size - run)).is_err()) return Err(Error{});
+  return f.write_str("\"");
+}
+
+Result fmt_arguments(const Arguments& args, Formatter& f) { return write(f.sink(), args); }
+
+Result fmt_error_display(Formatter& f) { return f.pad("an error occurred when formatting an argument"); }
+
+Result fmt_error_debug(Formatter& f) { return f.write_str("Error"); }
+
+}  // namespace vorx::core::fmt

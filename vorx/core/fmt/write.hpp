@@ -1,0 +1,138 @@
+// Write: the text-sink interface that formatting writes into.
+//
+// A sink is any object with a member
+//
+//   vorx::core::fmt::Result write_str(vorx::Str text);
+//
+// and, optionally, `write_char(char32)` and `write_fmt(const Arguments&)` when
+// it can do better than the defaults (encode as UTF-8 and call write_str;
+// render with core::fmt::write). The engine reaches a sink through `Write`, a
+// borrowed reference made of the object's address and an operation table in
+// the library's type-erased layout (release, size, alignment, then write_str,
+// write_char, write_fmt), so separately compiled code can pass sinks to each
+// other:
+//
+//   struct Counter {
+//     usize bytes = 0;
+//     vorx::core::fmt::Result write_str(vorx::Str s) { bytes += s.size(); return vorx::Ok(); }
+//   };
+//   Counter c;
+//   vorx::write<"{} items">(c, 42);   // any sink object, or a Write
+//
+// A sink that fails returns `Error`; the render stops at once and passes it on.
+#pragma once
+
+#include "vorx/core/base/export.hpp"
+#include "vorx/core/base/types.hpp"
+#include "vorx/core/dyn/dyn.hpp"
+#include "vorx/core/fmt/fwd.hpp"
+#include "vorx/core/fmt/traits.hpp"
+#include "vorx/core/result/result.hpp"
+#include "vorx/core/str/str.hpp"
+
+namespace vorx::core::fmt {
+
+// Renders `args` into `out`; returns the first error of the sink or of a
+// formatting function. (Defined by the engine; declared here for the default
+// write_fmt of every sink.)
+struct Write;
+VORX_API Result write(Write out, const Arguments& args);
+
+// The operation table of a sink, in its binary order.
+struct WriteTable {
+  DynHeader header;
+  Result (*write_str)(void* self, Str text);
+  Result (*write_char)(void* self, char32 c);
+  Result (*write_fmt)(void* self, const Arguments& args);
+};
+
+// Encodes `c` as UTF-8 into `buf` (at least 4 bytes); returns the length.
+constexpr usize encode_utf8(char32 c, char* buf) noexcept {
+  const u32 v = static_cast<u32>(c);
+  if (v < 0x80) {
+    buf[0] = static_cast<char>(v);
+    return 1;
+  }
+  if (v < 0x800) {
+    buf[0] = static_cast<char>(0xC0 | (v >> 6));
+    buf[1] = static_cast<char>(0x80 | (v & 0x3F));
+    return 2;
+  }
+  if (v < 0x10000) {
+    buf[0] = static_cast<char>(0xE0 | (v >> 12));
+    buf[1] = static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+    buf[2] = static_cast<char>(0x80 | (v & 0x3F));
+    return 3;
+  }
+  buf[0] = static_cast<char>(0xF0 | (v >> 18));
+  buf[1] = static_cast<char>(0x80 | ((v >> 12) & 0x3F));
+  buf[2] = static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+  buf[3] = static_cast<char>(0x80 | (v & 0x3F));
+  return 4;
+}
+
+// What a type needs to be a sink.
+template <class T>
+concept Sink = requires(T& s, Str text) {
+  { s.write_str(text) } -> std::same_as<Result>;
+};
+
+namespace detail {
+template <class T>
+Result sink_write_str(void* self, Str text) {
+  return static_cast<T*>(self)->write_str(text);
+}
+template <class T>
+Result sink_write_char(void* self, char32 c) {
+  if constexpr (requires(T& s) { { s.write_char(c) } -> std::same_as<Result>; }) {
+    return static_cast<T*>(self)->write_char(c);
+  } else {
+    char buf[4];
+    return static_cast<T*>(self)->write_str(Str(buf, encode_utf8(c, buf)));
+  }
+}
+template <class T>
+Result sink_write_fmt(void* self, const Arguments& args);
+}  // namespace detail
+
+// The table of a sink type T.
+template <class T>
+inline constexpr WriteTable write_table_for{dyn_header<T>(), &detail::sink_write_str<T>,
+                                            &detail::sink_write_char<T>,
+                                            &detail::sink_write_fmt<T>};
+
+// A borrowed sink: the object and its table. Cheap to copy.
+struct Write {
+  void* data;
+  const WriteTable* table;
+
+  template <Sink T>
+  static Write of(T& sink) noexcept {
+    return Write{&sink, &write_table_for<T>};
+  }
+
+  Result write_str(Str text) const { return table->write_str(data, text); }
+  Result write_char(char32 c) const { return table->write_char(data, c); }
+  Result write_fmt(const Arguments& args) const { return table->write_fmt(data, args); }
+};
+
+namespace detail {
+template <class T>
+Result sink_write_fmt(void* self, const Arguments& args) {
+  if constexpr (requires(T& s) { { s.write_fmt(args) } -> std::same_as<Result>; }) {
+    return static_cast<T*>(self)->write_fmt(args);
+  } else {
+    return fmt::write(Write{self, &write_table_for<T>}, args);
+  }
+}
+}  // namespace detail
+
+// The Write of anything that can be written into: a Write itself, a sink
+// object, or a Formatter (which forwards to its own sink).
+template <class T>
+Write as_write(T& out) noexcept {
+  if constexpr (std::is_same_v<std::remove_const_t<T>, Write>) return out;
+  else return Write::of(out);
+}
+
+}  // namespace vorx::core::fmt

@@ -1,0 +1,103 @@
+// Test-only view of the words inside the synchronisation primitives.
+#pragma once
+
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "vorx/std/sync/barrier/barrier.hpp"
+#include "vorx/std/sync/nonpoison/condvar.hpp"
+#include "vorx/std/sync/nonpoison/mutex.hpp"
+#include "vorx/std/sync/nonpoison/rwlock.hpp"
+#include "vorx/std/sync/once/lazy_lock.hpp"
+#include "vorx/std/sync/once/once.hpp"
+#include "vorx/std/sync/once/once_lock.hpp"
+#include "vorx/std/sync/poison/condvar.hpp"
+#include "vorx/std/sync/poison/mutex.hpp"
+#include "vorx/std/sync/poison/rwlock.hpp"
+#include "vorx/std/sync/reentrant_lock/reentrant_lock.hpp"
+#include "vorx/std/sys/sync/condvar/futex.hpp"
+#include "vorx/std/sys/sync/mutex/futex.hpp"
+#include "vorx/std/sys/sync/once/futex.hpp"
+#include "vorx/std/sys/sync/rwlock/futex.hpp"
+
+namespace vorx::sys::sync {
+
+struct TestAccess {
+  using SysMutex = mutex::futex::Mutex;
+  using SysRwLock = rwlock::futex::RwLock;
+  using SysCondvar = condvar::futex::Condvar;
+  using SysOnce = once::futex::Once;
+
+  static std::atomic<u32>& word(SysMutex& m) { return m.futex_; }
+  static std::atomic<u32>& state(SysRwLock& l) { return l.state_; }
+  static std::atomic<u32>& writer_wake_seq(SysRwLock& l) { return l.writer_wake_seq_; }
+  static std::atomic<u32>& word(SysCondvar& c) { return c.futex_; }
+  static std::atomic<u32>& word(SysOnce& o) { return o.state_and_queued_; }
+
+  template <class T>
+  static SysMutex& inner(vorx::sync::poison::Mutex<T>& m) { return m.inner_; }
+  template <class T>
+  static SysMutex& inner(vorx::sync::nonpoison::Mutex<T>& m) { return m.inner_; }
+  template <class T>
+  static SysRwLock& inner(vorx::sync::poison::RwLock<T>& l) { return l.inner_; }
+  template <class T>
+  static SysRwLock& inner(vorx::sync::nonpoison::RwLock<T>& l) { return l.inner_; }
+  static SysCondvar& inner(vorx::sync::poison::Condvar& c) { return c.inner_; }
+  static SysCondvar& inner(vorx::sync::nonpoison::Condvar& c) { return c.inner_; }
+  static SysOnce& inner(vorx::sync::Once& o) { return o.inner_; }
+  template <class T>
+  static SysOnce& inner(vorx::sync::OnceLock<T>& o) { return o.once_; }
+  template <class T, class F>
+  static SysOnce& inner(vorx::sync::LazyLock<T, F>& o) { return o.once_; }
+
+  template <class T>
+  static std::atomic<u64>& owner(vorx::sync::ReentrantLock<T>& l) { return l.owner_; }
+  template <class T>
+  static u32& lock_count(vorx::sync::ReentrantLock<T>& l) { return l.lock_count_; }
+  template <class T>
+  static SysMutex& inner(vorx::sync::ReentrantLock<T>& l) { return l.mutex_; }
+};
+
+}  // namespace vorx::sys::sync
+
+namespace vorx::sync_test {
+
+using Access = sys::sync::TestAccess;
+
+// Spins (yielding) until `done()` holds; the tests use it to wait for another
+// thread to reach a sleep, which shows in a lock word. Gives up after about
+// ten seconds so that a broken primitive fails the test instead of hanging.
+template <class P>
+bool eventually(P done) {
+  for (int i = 0; i < 1000000; ++i) {
+    if (done()) return true;
+    struct timespec ts{0, 10000};
+    nanosleep(&ts, nullptr);
+  }
+  return done();
+}
+
+// The calling thread's kernel id.
+inline pid_t gettid_now() { return pid_t(::syscall(SYS_gettid)); }
+
+// The thread `tid` of this process is asleep (state S in its stat line): a
+// thread blocked in a futex wait shows so.
+inline bool is_sleeping(pid_t tid) {
+  std::string path = "/proc/self/task/" + std::to_string(tid) + "/stat";
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return false;
+  char buf[512];
+  size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = 0;
+  const char* close = std::strrchr(buf, ')');
+  return close != nullptr && close[1] == ' ' && close[2] == 'S';
+}
+
+}  // namespace vorx::sync_test

@@ -1,0 +1,90 @@
+// Result<T&, E>: a reference or an error, for operations that hand out a
+// place they keep (a cell's value, a lock's data).
+//
+//   Result<int&, Error> r = OkRef(x);
+//   int& y = r.unwrap();
+//
+// Included by result.hpp; use that header.
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "vorx/core/result/result.hpp"
+
+namespace vorx::core {
+
+// Ok(std::ref(x)) as a Result<T&, E> initialiser.
+template <class T>
+struct OkRefValue {
+  T* ptr;
+};
+template <class T>
+constexpr OkRefValue<T> OkRef(T& value) noexcept {
+  return {&value};
+}
+
+template <class T, class E>
+class Result<T&, E> {
+ public:
+  using value_type = T&;
+  using error_type = E;
+
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  constexpr Result(OkRefValue<U> ok) noexcept : ok_(true) {
+    value_ = ok.ptr;
+  }
+  template <class U>
+    requires std::is_constructible_v<E, U&&>
+  constexpr Result(ErrValue<U>&& err) : ok_(false) {
+    std::construct_at(&error_, std::move(err.error));
+  }
+  constexpr Result(Result&& o) noexcept(std::is_nothrow_move_constructible_v<E>) : ok_(o.ok_) {
+    if (ok_) value_ = o.value_;
+    else std::construct_at(&error_, std::move(o.error_));
+  }
+  Result& operator=(Result&&) = delete;
+  constexpr ~Result() {
+    if (!ok_) std::destroy_at(&error_);
+  }
+
+  constexpr bool is_ok() const noexcept { return ok_; }
+  constexpr bool is_err() const noexcept { return !ok_; }
+
+  constexpr T& unwrap(panicking::Location loc = panicking::Location::caller()) const {
+    if (!ok_) detail::unwrap_failed("called `Result::unwrap()` on an `Err` value", &error_,
+                                    &detail::debug_thunk<E>, loc);
+    return *value_;
+  }
+  constexpr T& expect(Str message, panicking::Location loc = panicking::Location::caller()) const {
+    if (!ok_) detail::unwrap_failed(message, &error_, &detail::debug_thunk<E>, loc);
+    return *value_;
+  }
+
+  // Unchecked access; the caller has tested the side.
+  constexpr T& value() const noexcept { return *value_; }
+  constexpr E& error() noexcept { return error_; }
+  constexpr const E& error() const noexcept { return error_; }
+  constexpr T& operator*() const noexcept { return *value_; }
+  constexpr T* operator->() const noexcept { return value_; }
+
+  constexpr Option<T&> ok() const noexcept {
+    return ok_ ? Option<T&>::from_ptr(value_) : Option<T&>();
+  }
+  constexpr ErrValue<E> err() && { return {std::move(error_)}; }
+
+ private:
+  union {
+    T* value_;
+    E error_;
+  };
+  bool ok_;
+};
+
+}  // namespace vorx::core
+
+namespace vorx {
+using core::OkRef;
+}

@@ -1,0 +1,77 @@
+// LazyCell<T, F>: a value computed by `F` on first use, for one thread.
+//
+//   vorx::cell::LazyCell<int> answer([] { return 42; });
+//   int x = *answer;
+//
+// Not to be shared between threads. If the callable panics (or re-enters the
+// same cell), the cell is poisoned and every later access panics with
+// "LazyCell instance has previously been poisoned".
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "vorx/core/base/export.hpp"
+#include "vorx/core/base/types.hpp"
+#include "vorx/core/option/option.hpp"
+
+namespace vorx::core::cell::lazy {
+
+// Panics with "LazyCell instance has previously been poisoned".
+[[noreturn]] VORX_API VORX_COLD void panic_poisoned();
+
+template <class T, class F = T (*)()>
+class LazyCell {
+ public:
+  constexpr explicit LazyCell(F f) : state_(UNINIT), f_(std::move(f)) {}
+  LazyCell(const LazyCell&) = delete;
+  LazyCell& operator=(const LazyCell&) = delete;
+
+  ~LazyCell() {
+    if (state_ == INIT) std::destroy_at(&value_);
+    else if (state_ == UNINIT) std::destroy_at(&f_);
+  }
+
+  // The value, computing it on the first call.
+  const T& force() {
+    if (state_ == INIT) [[likely]]
+      return value_;
+    if (state_ == POISONED) panic_poisoned();
+    // Poisoned while the callable runs: a panic in it, or a re-entrant use,
+    // finds the cell poisoned.
+    F f = std::move(f_);
+    std::destroy_at(&f_);
+    state_ = POISONED;
+    std::construct_at(&value_, std::move(f)());
+    state_ = INIT;
+    return value_;
+  }
+
+  const T& operator*() { return force(); }
+  const T* operator->() { return &force(); }
+
+  // The value if it has been computed.
+  Option<const T&> get() const noexcept {
+    if (state_ != INIT) return None;
+    return SomeRef(value_);
+  }
+
+ private:
+  enum State : u8 { UNINIT, INIT, POISONED };
+
+  State state_;
+  union {
+    F f_;
+    T value_;
+  };
+};
+
+}  // namespace vorx::core::cell::lazy
+
+namespace vorx::core::cell {
+using lazy::LazyCell;
+}
+namespace vorx::cell {
+using core::cell::LazyCell;
+}

@@ -1,0 +1,55 @@
+// nonpoison::Condvar: waits until another thread signals a change to data
+// under a nonpoison::Mutex.
+//
+//   vorx::sync::nonpoison::Mutex<bool> ready{false};
+//   vorx::sync::nonpoison::Condvar cv;
+//   auto guard = ready.lock();
+//   cv.wait_while(guard, [](bool& r) { return !r; });
+//
+// One 32-bit word; the waits take the guard by reference and leave it locked
+// on return. Waits can return spuriously; test the condition in a loop.
+#pragma once
+
+#include "vorx/core/base/export.hpp"
+#include "vorx/std/sync/nonpoison/mutex.hpp"
+#include "vorx/std/sys/sync/condvar/futex.hpp"
+
+namespace vorx::sync::nonpoison::condvar {
+
+class Condvar {
+ public:
+  constexpr Condvar() noexcept = default;
+  Condvar(const Condvar&) = delete;
+  Condvar& operator=(const Condvar&) = delete;
+
+  // Releases the guard's mutex, sleeps until notified (or spuriously woken)
+  // and re-takes the mutex.
+  template <class T>
+  void wait(mutex::MutexGuard<T>& guard) {
+    inner_.wait(guard.lock_->inner_);
+  }
+
+  // Waits for as long as `condition(value)` is true.
+  template <class T, class P>
+  void wait_while(mutex::MutexGuard<T>& guard, P condition) {
+    while (condition(guard.lock_->data_)) inner_.wait(guard.lock_->inner_);
+  }
+
+  // Wakes one waiting thread.
+  VORX_API void notify_one() noexcept;
+  // Wakes every waiting thread.
+  VORX_API void notify_all() noexcept;
+
+ private:
+  friend struct sys::sync::TestAccess;
+
+  sys::sync::condvar::futex::Condvar inner_;
+};
+
+static_assert(sizeof(Condvar) == 4, "a condition variable is one 32-bit word");
+
+}  // namespace vorx::sync::nonpoison::condvar
+
+namespace vorx::sync::nonpoison {
+using condvar::Condvar;
+}

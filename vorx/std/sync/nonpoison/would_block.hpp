@@ -1,0 +1,18 @@
+// WouldBlock: why a non-poisoning try-lock gave no guard (the lock is held).
+#pragma once
+
+#include "vorx/core/result/result.hpp"
+
+namespace vorx::sync::nonpoison {
+
+// The lock was held by somebody else. Debug form "WouldBlock"; display form
+// "try_lock failed because the operation would block".
+struct WouldBlock {
+  friend constexpr bool operator==(WouldBlock, WouldBlock) noexcept { return true; }
+};
+
+// What the non-poisoning try-locks return.
+template <class G>
+using TryLockResult = core::Result<G, WouldBlock>;
+
+}  // namespace vorx::sync::nonpoison

@@ -1,0 +1,9 @@
+#include "vorx/std/sync/once/lazy_lock.hpp"
+
+namespace vorx::sync::lazy_lock {
+
+void panic_poisoned() {
+  core::panicking::panic("LazyLock instance has previously been poisoned", Location::caller());
+}
+
+}  // namespace vorx::sync::lazy_lock

@@ -1,0 +1,94 @@
+// LazyLock<T, F>: a value computed by `F` on first use, safely from any
+// thread.
+//
+//   static vorx::sync::LazyLock<Table> table([] { return build_table(); });
+//   table->lookup(key);
+//
+// A Once and one slot that holds the callable until the first use and the
+// value afterwards. A used LazyLock costs one acquire load per access. If the
+// callable panics, every later access panics with "LazyLock instance has
+// previously been poisoned".
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "vorx/core/base/export.hpp"
+#include "vorx/core/panicking/panicking.hpp"
+#include "vorx/std/sync/once/once.hpp"
+
+namespace vorx::sync::lazy_lock {
+
+using core::panicking::Location;
+using sys::sync::once::futex::OnceState;
+
+// Panics with "LazyLock instance has previously been poisoned".
+[[noreturn]] VORX_API VORX_COLD void panic_poisoned();
+
+template <class T, class F = T (*)()>
+class LazyLock {
+ public:
+  constexpr explicit LazyLock(F f) : f_(std::move(f)) {}
+  LazyLock(const LazyLock&) = delete;
+  LazyLock& operator=(const LazyLock&) = delete;
+
+  ~LazyLock() requires(std::is_trivially_destructible_v<T> && std::is_trivially_destructible_v<F>) = default;
+  ~LazyLock() noexcept(false)
+    requires(!std::is_trivially_destructible_v<T> || !std::is_trivially_destructible_v<F>)
+  {
+    switch (once_.state_exclusive()) {
+      case sys::sync::once::futex::COMPLETE:
+        std::destroy_at(&value_);
+        return;
+      case sys::sync::once::futex::INCOMPLETE:
+        std::destroy_at(&f_);
+        return;
+      case sys::sync::once::futex::POISONED:
+        return;  // the callable went with the run that panicked
+      default:
+        core::panicking::panic("internal error: entered unreachable code: invalid Once state",
+                               Location::caller());
+    }
+  }
+
+  // The value, computing it on the first call (other threads wait for it).
+  const T& force() {
+    if (once_.is_completed()) [[likely]]
+      return value_;
+    auto run = [this](OnceState& state) {
+      if (state.is_poisoned()) panic_poisoned();
+      // The callable leaves the slot before it runs, so that a panic inside
+      // it finds nothing left to destroy.
+      F f = std::move(f_);
+      std::destroy_at(&f_);
+      std::construct_at(&value_, std::move(f)());
+    };
+    once_.call(true, {&run, &once::detail::run_with_state<decltype(run)>}, Location::caller());
+    return value_;
+  }
+
+  const T& operator*() { return force(); }
+  const T* operator->() { return &force(); }
+
+  // The value if it has been computed.
+  Option<const T&> get() const noexcept {
+    if (!once_.is_completed()) return None;
+    return SomeRef(std::as_const(value_));
+  }
+
+ private:
+  friend struct sys::sync::TestAccess;
+
+  sys::sync::once::futex::Once once_;
+  union {
+    F f_;
+    T value_;
+  };
+};
+
+}  // namespace vorx::sync::lazy_lock
+
+namespace vorx::sync {
+using lazy_lock::LazyLock;
+}

@@ -1,0 +1,159 @@
+// OnceLock<T>: a cell written at most once, safely from any thread.
+//
+//   static vorx::sync::OnceLock<Config> config;
+//   const Config& c = config.get_or_init([] { return load_config(); });
+//
+// A Once and an uninitialised slot; the value is there exactly when the Once
+// is complete, so reading a filled cell costs one acquire load. A static
+// OnceLock is constant-initialised. An initialiser that fails or panics
+// leaves the cell empty and the next caller tries its own.
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "vorx/core/option/option.hpp"
+#include "vorx/core/panicking/panicking.hpp"
+#include "vorx/core/result/result.hpp"
+#include "vorx/std/sync/once/once.hpp"
+
+namespace vorx::sync::once_lock {
+
+using core::panicking::Location;
+using sys::sync::once::futex::OnceState;
+
+template <class T>
+class OnceLock {
+ public:
+  constexpr OnceLock() noexcept {}
+  OnceLock(const OnceLock&) = delete;
+  OnceLock& operator=(const OnceLock&) = delete;
+
+  ~OnceLock() requires std::is_trivially_destructible_v<T> = default;
+  // Reads the state without atomics: the cell is being destroyed, so nobody
+  // else can use it.
+  ~OnceLock() noexcept(false) requires(!std::is_trivially_destructible_v<T>) { drop_value(); }
+
+  // The value, if the cell is filled.
+  Option<const T&> get() const noexcept {
+    if (!once_.is_completed()) return None;
+    return SomeRef(std::as_const(value_));
+  }
+  // The value through exclusive access.
+  Option<T&> get_mut() noexcept {
+    if (!once_.is_completed()) return None;
+    return SomeRef(value_);
+  }
+
+  // The value, running `f()` to produce it when the cell is empty. Threads
+  // that arrive while another runs its initialiser wait for it. An
+  // initialiser that uses the same cell deadlocks.
+  template <class F>
+  const T& get_or_init(F&& f) {
+    if (once_.is_completed()) [[likely]]
+      return value_;
+    initialize([&]() -> core::Result<void, Never> {
+      std::construct_at(&value_, std::forward<F>(f)());
+      return core::Ok();
+    });
+    return value_;
+  }
+
+  // The value, running the fallible `f()` (which returns a Result<T, E>) to
+  // produce it when the cell is empty. On an error the cell stays empty and
+  // the error is returned to this caller.
+  template <class F, class R = std::invoke_result_t<F&&>, class E = typename R::error_type>
+  core::Result<const T&, E> get_or_try_init(F&& f) {
+    if (!once_.is_completed()) {
+      core::Result<void, E> done = initialize([&]() -> core::Result<void, E> {
+        R r = std::forward<F>(f)();
+        if (r.is_err()) return std::move(r).err();
+        std::construct_at(&value_, std::move(r.value()));
+        return core::Ok();
+      });
+      if (done.is_err()) return std::move(done).err();
+    }
+    return core::OkRef(std::as_const(value_));
+  }
+
+  // Stores `value` if the cell is empty; otherwise hands `value` back.
+  core::Result<void, T> set(T value) {
+    core::Result<const T&, std::pair<const T&, T>> r = try_insert(std::move(value));
+    if (r.is_ok()) return core::Ok();
+    return core::Err(std::move(r.error().second));
+  }
+
+  // Stores `value` if the cell is empty and returns the stored value;
+  // otherwise returns the value already there and the rejected one.
+  core::Result<const T&, std::pair<const T&, T>> try_insert(T value) {
+    bool inserted = false;
+    const T& stored = get_or_init([&]() -> T {
+      inserted = true;
+      return std::move(value);
+    });
+    if (inserted) return core::OkRef(stored);
+    return core::Err(std::pair<const T&, T>(stored, std::move(value)));
+  }
+
+  // Takes the value out, leaving the cell empty. Needs exclusive access: no
+  // other thread may use the cell meanwhile.
+  Option<T> take() {
+    if (!once_.is_completed()) return None;
+    Option<T> out = Some(std::move(value_));
+    std::destroy_at(&value_);
+    once_.set_state_exclusive(sys::sync::once::futex::INCOMPLETE);
+    return out;
+  }
+
+  bool is_initialized() const noexcept { return once_.is_completed(); }
+
+ private:
+  friend struct sys::sync::TestAccess;
+
+  // An error type for initialisers that cannot fail.
+  struct Never {};
+
+  // Runs `init` (returning Result<void, E>) as the one initialiser unless the
+  // cell is filled. A failed run marks the Once poisoned, which for a cell
+  // just means "still empty": the next caller forces a new run.
+  template <class I, class E = typename std::invoke_result_t<I&>::error_type>
+  core::Result<void, E> initialize(I&& init) {
+    Option<E> error;
+    auto run = [&](OnceState& state) {
+      core::Result<void, E> r = init();
+      if (r.is_err()) {
+        error = Some(std::move(r).err().error);
+        state.poison();
+      }
+    };
+    once_.call(true, {&run, &once::detail::run_with_state<decltype(run)>}, Location::caller());
+    if (error.is_some()) return core::Err(std::move(*error));
+    return core::Ok();
+  }
+
+  void drop_value() {
+    switch (once_.state_exclusive()) {
+      case sys::sync::once::futex::COMPLETE:
+        std::destroy_at(&value_);
+        return;
+      case sys::sync::once::futex::INCOMPLETE:
+      case sys::sync::once::futex::POISONED:
+        return;
+      default:
+        core::panicking::panic("internal error: entered unreachable code: invalid Once state",
+                               Location::caller());
+    }
+  }
+
+  sys::sync::once::futex::Once once_;
+  union {
+    T value_;
+  };
+};
+
+}  // namespace vorx::sync::once_lock
+
+namespace vorx::sync {
+using once_lock::OnceLock;
+}

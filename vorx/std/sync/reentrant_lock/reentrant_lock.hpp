@@ -1,0 +1,119 @@
+// ReentrantLock<T>: a lock that the thread holding it may take again.
+//
+//   static vorx::sync::ReentrantLock<Stream> out{Stream{}};
+//   auto outer = out.lock();
+//   auto inner = out.lock();   // same thread: nests, does not block
+//
+// The guards give const access only, since several may exist at once on the
+// owning thread. Other threads block until the owner has released every
+// guard. Re-entry costs two relaxed loads and a plain increment.
+#pragma once
+
+#include <atomic>
+#include <limits>
+#include <utility>
+
+#include "vorx/core/base/types.hpp"
+#include "vorx/core/option/option.hpp"
+#include "vorx/core/panicking/location.hpp"
+#include "vorx/core/panicking/panicking.hpp"
+#include "vorx/std/sys/sync/mutex/futex.hpp"
+#include "vorx/std/thread/id/current_id.hpp"
+
+namespace vorx::sync::reentrant_lock {
+
+using core::panicking::Location;
+
+template <class T>
+class ReentrantLockGuard;
+
+template <class T>
+class ReentrantLock {
+ public:
+  constexpr ReentrantLock() requires std::is_default_constructible_v<T> : data_() {}
+  constexpr explicit ReentrantLock(T value) : data_(std::move(value)) {}
+  template <class... A>
+  constexpr explicit ReentrantLock(std::in_place_t, A&&... args) : data_(std::forward<A>(args)...) {}
+  ReentrantLock(const ReentrantLock&) = delete;
+  ReentrantLock& operator=(const ReentrantLock&) = delete;
+
+  // Takes the lock, or nests when this thread already holds it. Panics with
+  // "lock count overflow in reentrant mutex" after 4294967295 nested guards
+  // (and leaves the lock as it was).
+  ReentrantLockGuard<T> lock(Location location = Location::caller()) {
+    const u64 me = thread::current_id().as_u64();
+    // Only this thread stores its own id here, so seeing it means owning.
+    if (owner_.load(std::memory_order_relaxed) == me) {
+      if (lock_count_ == std::numeric_limits<u32>::max())
+        core::panicking::panic("lock count overflow in reentrant mutex", location);
+      ++lock_count_;
+    } else {
+      mutex_.lock();
+      owner_.store(me, std::memory_order_relaxed);
+      lock_count_ = 1;
+    }
+    return ReentrantLockGuard<T>(*this);
+  }
+
+  // As `lock`, but returns no guard instead of blocking on another owner or
+  // overflowing the count.
+  Option<ReentrantLockGuard<T>> try_lock() {
+    const u64 me = thread::current_id().as_u64();
+    if (owner_.load(std::memory_order_relaxed) == me) {
+      if (lock_count_ == std::numeric_limits<u32>::max()) return None;
+      ++lock_count_;
+    } else {
+      if (!mutex_.try_lock()) return None;
+      owner_.store(me, std::memory_order_relaxed);
+      lock_count_ = 1;
+    }
+    return Some(ReentrantLockGuard<T>(*this));
+  }
+
+  T& get_mut() noexcept { return data_; }
+  T into_inner() && { return std::move(data_); }
+
+ private:
+  friend class ReentrantLockGuard<T>;
+  friend struct sys::sync::TestAccess;
+
+  void unlock() noexcept {
+    if (--lock_count_ == 0) {
+      owner_.store(0, std::memory_order_relaxed);
+      mutex_.unlock();
+    }
+  }
+
+  std::atomic<u64> owner_{0};
+  sys::sync::mutex::futex::Mutex mutex_;
+  u32 lock_count_ = 0;
+  T data_;
+};
+
+// One nested hold of a ReentrantLock; releasing the last one unlocks it.
+template <class T>
+class [[nodiscard]] ReentrantLockGuard {
+ public:
+  ReentrantLockGuard(ReentrantLockGuard&& other) noexcept
+      : lock_(std::exchange(other.lock_, nullptr)) {}
+  ReentrantLockGuard& operator=(ReentrantLockGuard&&) = delete;
+  ~ReentrantLockGuard() {
+    if (lock_ != nullptr) lock_->unlock();
+  }
+
+  const T& operator*() const noexcept { return lock_->data_; }
+  const T* operator->() const noexcept { return &lock_->data_; }
+
+ private:
+  friend class ReentrantLock<T>;
+  explicit ReentrantLockGuard(ReentrantLock<T>& lock) noexcept : lock_(&lock) {}
+
+  ReentrantLock<T>* lock_;
+};
+
+}  // namespace vorx::sync::reentrant_lock
+
+namespace vorx::sync {
+using reentrant_lock::ReentrantLock;
+using reentrant_lock::ReentrantLockGuard;
+}  // namespace vorx::sync

@@ -1,0 +1,57 @@
+// The futex condition variable: one 32-bit word, a wrapping notification
+// counter that every notify increments.
+//
+// A waiter reads the counter while it still holds the mutex and sleeps only
+// while the counter keeps that value, so a notify between its release of the
+// mutex and its sleep is never lost. Spurious returns happen; callers
+// re-check their condition.
+#pragma once
+
+#include <atomic>
+
+#include "vorx/core/base/export.hpp"
+#include "vorx/core/base/types.hpp"
+#include "vorx/std/sys/sync/futex/futex.hpp"
+#include "vorx/std/sys/sync/mutex/futex.hpp"
+
+namespace vorx::sys::sync::condvar::futex {
+
+using sync::futex::Futex;
+using sync::mutex::futex::Mutex;
+
+class Condvar {
+ public:
+  constexpr Condvar() noexcept : futex_(0) {}
+  Condvar(const Condvar&) = delete;
+  Condvar& operator=(const Condvar&) = delete;
+
+  // Wakes one waiter (if any).
+  void notify_one() noexcept {
+    futex_.fetch_add(1, std::memory_order_relaxed);
+    sync::futex::futex_wake(futex_);
+  }
+
+  // Wakes every waiter. They all contend for the mutex afterwards; none is
+  // moved onto the mutex word.
+  void notify_all() noexcept {
+    futex_.fetch_add(1, std::memory_order_relaxed);
+    sync::futex::futex_wake_all(futex_);
+  }
+
+  // Releases `mutex` (held by the caller), sleeps until notified (or
+  // spuriously woken), and takes `mutex` again.
+  VORX_API void wait(Mutex& mutex) noexcept;
+
+ private:
+  friend struct sync::TestAccess;
+
+  // The common body of the waits; `deadline` is absolute on the monotonic
+  // clock, or null for none. False means the deadline passed.
+  bool wait_until(Mutex& mutex, const timespec* deadline) noexcept;
+
+  Futex futex_;
+};
+
+static_assert(sizeof(Condvar) == 4, "a condition variable is one 32-bit word");
+
+}  // namespace vorx::sys::sync::condvar::futex

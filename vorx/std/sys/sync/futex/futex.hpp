@@ -1,0 +1,91 @@
+// Futex words and the three calls the blocking primitives make on them.
+//
+// A futex word is a 32-bit atomic; a thread sleeps on it while it holds an
+// expected value and is woken by another thread that changed it. Every call
+// is process-private. `futex_wait` is inline because the lock paths that use
+// it are; the wake calls are out of line, since they are only made on a
+// contended release.
+#pragma once
+
+#include <errno.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <limits>
+
+#include "vorx/core/base/export.hpp"
+#include "vorx/core/base/types.hpp"
+
+namespace vorx::sys::sync {
+// Unit tests read the words of the primitives through this friend.
+struct TestAccess;
+}  // namespace vorx::sys::sync
+
+namespace vorx::sys::sync::futex {
+
+// The word a thread sleeps on.
+using Futex = std::atomic<u32>;
+using Primitive = u32;
+
+namespace detail {
+// Operation codes of the futex call, kept here so that this header needs no
+// kernel header; the library checks them against the kernel's own at build
+// time.
+inline constexpr int WAIT_BITSET_PRIVATE = 9 | 128;
+inline constexpr int WAKE_PRIVATE = 1 | 128;
+inline constexpr u32 BITSET_MATCH_ANY = 0xFFFFFFFF;
+inline constexpr int WAKE_ALL_COUNT = std::numeric_limits<i32>::max();
+}  // namespace detail
+
+// The absolute monotonic time `secs` seconds and `nanos` nanoseconds from
+// now. Reports false when the deadline does not fit a `timespec`; such a
+// deadline is as good as none.
+inline bool monotonic_deadline_after(u64 secs, u32 nanos, timespec& deadline) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  i64 sec;
+  if (secs > u64(std::numeric_limits<i64>::max())) return false;
+  if (__builtin_add_overflow(i64(now.tv_sec), i64(secs), &sec)) return false;
+  i64 nsec = i64(now.tv_nsec) + i64(nanos);
+  if (nsec > 999999999) {
+    nsec -= 1000000000;
+    if (__builtin_add_overflow(sec, i64{1}, &sec)) return false;
+  }
+  deadline.tv_sec = sec;
+  deadline.tv_nsec = nsec;
+  return true;
+}
+
+// Sleeps while `word` holds `expected`, until woken or until the absolute
+// monotonic `deadline` (none when null). Returns false only when the deadline
+// passed; a wake-up, a changed value or a spurious return all give true, and
+// the caller re-checks its own condition. An interrupted wait is resumed.
+inline bool futex_wait_until(const Futex& word, u32 expected, const timespec* deadline) {
+  for (;;) {
+    if (word.load(std::memory_order_relaxed) != expected) return true;
+    long r = ::syscall(SYS_futex, &word, detail::WAIT_BITSET_PRIVATE, expected, deadline, nullptr,
+                       detail::BITSET_MATCH_ANY);
+    if (r >= 0) return true;
+    int error = errno;
+    if (error == EINTR) continue;
+    return error != ETIMEDOUT;
+  }
+}
+
+// Sleeps while `word` holds `expected`, with no deadline.
+inline bool futex_wait(const Futex& word, u32 expected) {
+  return futex_wait_until(word, expected, nullptr);
+}
+
+// Wakes one thread sleeping on `word`; reports whether there was one.
+VORX_API bool futex_wake(const Futex& word);
+
+// Wakes every thread sleeping on `word`.
+VORX_API void futex_wake_all(const Futex& word);
+
+// A hint to the processor inside a busy re-read loop.
+inline void spin_loop_hint() { __builtin_ia32_pause(); }
+
+}  // namespace vorx::sys::sync::futex

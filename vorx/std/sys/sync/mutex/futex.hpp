@@ -1,0 +1,66 @@
+// The futex mutex: one 32-bit word, no heap, no destructor.
+//
+//   0  unlocked
+//   1  locked, nobody known to be sleeping
+//   2  locked and contended: the releasing thread wakes one sleeper
+//
+// Taking a free lock and releasing one nobody waits for are one atomic
+// instruction each, inline in the caller; the paths that spin, sleep or wake
+// are out of line. A thread that ever slept takes the lock in state 2, so its
+// own release wakes the next sleeper: one wake per release is enough.
+#pragma once
+
+#include <atomic>
+
+#include "vorx/core/base/export.hpp"
+#include "vorx/core/base/types.hpp"
+#include "vorx/std/sys/sync/futex/futex.hpp"
+
+namespace vorx::sys::sync::mutex::futex {
+
+using sync::futex::Futex;
+
+class Mutex {
+ public:
+  constexpr Mutex() noexcept : futex_(UNLOCKED) {}
+  Mutex(const Mutex&) = delete;
+  Mutex& operator=(const Mutex&) = delete;
+
+  // Takes the lock if it is free; never waits.
+  bool try_lock() noexcept {
+    u32 expected = UNLOCKED;
+    return futex_.compare_exchange_strong(expected, LOCKED, std::memory_order_acquire,
+                                          std::memory_order_relaxed);
+  }
+
+  // Takes the lock, sleeping while another thread holds it.
+  void lock() noexcept {
+    if (!try_lock()) lock_contended();
+  }
+
+  // Releases the lock, waking one sleeper when the word says there may be one.
+  void unlock() noexcept {
+    if (futex_.exchange(UNLOCKED, std::memory_order_release) == CONTENDED) wake();
+  }
+
+  // The slow half of `lock`: spins briefly, then marks the word contended and
+  // sleeps until it can take it.
+  VORX_API void lock_contended() noexcept;
+  // The slow half of `unlock`: wakes one sleeper.
+  VORX_API void wake() noexcept;
+
+  static constexpr u32 UNLOCKED = 0;
+  static constexpr u32 LOCKED = 1;
+  static constexpr u32 CONTENDED = 2;
+
+ private:
+  friend struct sync::TestAccess;
+
+  u32 spin() noexcept;
+
+  Futex futex_;
+};
+
+static_assert(sizeof(Mutex) == 4, "a mutex is one 32-bit word");
+
+}  // namespace vorx::sys::sync::mutex::futex

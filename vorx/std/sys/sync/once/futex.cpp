@@ -1,0 +1,74 @@
+#include "vorx/std/sys/sync/once/futex.hpp"
+
+#include "vorx/core/panicking/panicking.hpp"
+
+namespace vorx::sys::sync::once::futex {
+
+namespace {
+constexpr std::memory_order relaxed = std::memory_order_relaxed;
+constexpr std::memory_order acquire = std::memory_order_acquire;
+constexpr std::memory_order release = std::memory_order_release;
+
+[[noreturn]] VORX_COLD void panic_poisoned(const Location& location) {
+  core::panicking::panic("Once instance has previously been poisoned", location);
+}
+
+// Marks the word queued (unless it is) and sleeps until the state moves on.
+// Returns the word read afterwards, or on a lost race the word observed.
+u32 queue_and_wait(Futex& word, u32 observed) {
+  u32 state = observed & STATE_MASK;
+  if ((observed & QUEUED) == 0) {
+    if (!word.compare_exchange_weak(observed, state + QUEUED, relaxed, acquire)) return observed;
+  }
+  sync::futex::futex_wait(word, state + QUEUED);
+  return word.load(acquire);
+}
+}  // namespace
+
+CompletionGuard::~CompletionGuard() {
+  // The swap writes the bare final state, clearing the queued flag.
+  if ((word_.exchange(set_state_on_drop_to_, release) & QUEUED) != 0)
+    sync::futex::futex_wake_all(word_);
+}
+
+void Once::call(bool ignore_poisoning, OnceInit f, const Location& location) {
+  u32 word = state_and_queued_.load(acquire);
+  for (;;) {
+    const u32 state = word & STATE_MASK;
+    const u32 queued = word & QUEUED;
+    switch (state) {
+      case COMPLETE:
+        return;
+      case POISONED:
+        if (!ignore_poisoning) panic_poisoned(location);
+        [[fallthrough]];
+      case INCOMPLETE: {
+        if (!state_and_queued_.compare_exchange_weak(word, RUNNING + queued, acquire, acquire))
+          continue;
+        // Until `f` returns, an unwinding run leaves the state poisoned.
+        CompletionGuard guard(state_and_queued_, POISONED);
+        OnceState once_state(state == POISONED, COMPLETE);
+        f.run(f.context, once_state);
+        guard.set_state_on_drop_to(once_state.set_state_to());
+        return;
+      }
+      default:  // RUNNING
+        word = queue_and_wait(state_and_queued_, word);
+        continue;
+    }
+  }
+}
+
+void Once::wait(bool ignore_poisoning, const Location& location) {
+  u32 word = state_and_queued_.load(acquire);
+  for (;;) {
+    const u32 state = word & STATE_MASK;
+    if (state == COMPLETE) return;
+    if (state == POISONED && !ignore_poisoning) panic_poisoned(location);
+    // Running, incomplete, or poisoned and ignored: sleep until some thread
+    // completes it.
+    word = queue_and_wait(state_and_queued_, word);
+  }
+}
+
+}  // namespace vorx::sys::sync::once::futex

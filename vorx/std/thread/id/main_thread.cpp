@@ -1,0 +1,7 @@
+#include "vorx/std/thread/id/main_thread.hpp"
+
+namespace vorx::thread {
+
+constinit std::atomic<u64> MAIN_THREAD_ID{0};
+
+}  // namespace vorx::thread

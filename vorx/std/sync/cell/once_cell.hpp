@@ -15,6 +15,7 @@
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/core/result/result.hpp"
+#include "vorx/core/result/result_ref.hpp"
 
 namespace vorx::core::cell::once {
 

@@ -8,9 +8,11 @@
 // use this where half-finished updates cannot hurt (or are repaired anyway).
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "vorx/core/result/result.hpp"
+#include "vorx/core/result/result_ref.hpp"
 #include "vorx/std/sync/nonpoison/would_block.hpp"
 #include "vorx/std/sys/sync/mutex/futex.hpp"
 
@@ -62,7 +64,13 @@ template <class T>
 class [[nodiscard]] MutexGuard {
  public:
   MutexGuard(MutexGuard&& other) noexcept : lock_(std::exchange(other.lock_, nullptr)) {}
-  MutexGuard& operator=(MutexGuard&&) = delete;
+  MutexGuard& operator=(MutexGuard&& other) {
+    if (this != &other) {
+      this->~MutexGuard();
+      std::construct_at(this, std::move(other));
+    }
+    return *this;
+  }
   ~MutexGuard() {
     if (lock_ != nullptr) lock_->inner_.unlock();
   }

@@ -9,9 +9,11 @@
 // initialisable. Writers have priority over new readers.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "vorx/core/result/result.hpp"
+#include "vorx/core/result/result_ref.hpp"
 #include "vorx/std/sync/nonpoison/would_block.hpp"
 #include "vorx/std/sys/sync/rwlock/futex.hpp"
 
@@ -71,7 +73,13 @@ template <class T>
 class [[nodiscard]] RwLockReadGuard {
  public:
   RwLockReadGuard(RwLockReadGuard&& other) noexcept : lock_(std::exchange(other.lock_, nullptr)) {}
-  RwLockReadGuard& operator=(RwLockReadGuard&&) = delete;
+  RwLockReadGuard& operator=(RwLockReadGuard&& other) noexcept(false) {
+    if (this != &other) {
+      this->~RwLockReadGuard();
+      std::construct_at(this, std::move(other));
+    }
+    return *this;
+  }
   ~RwLockReadGuard() noexcept(false) {
     if (lock_ != nullptr) lock_->inner_.read_unlock();
   }
@@ -92,7 +100,13 @@ class [[nodiscard]] RwLockWriteGuard {
  public:
   RwLockWriteGuard(RwLockWriteGuard&& other) noexcept
       : lock_(std::exchange(other.lock_, nullptr)) {}
-  RwLockWriteGuard& operator=(RwLockWriteGuard&&) = delete;
+  RwLockWriteGuard& operator=(RwLockWriteGuard&& other) noexcept(false) {
+    if (this != &other) {
+      this->~RwLockWriteGuard();
+      std::construct_at(this, std::move(other));
+    }
+    return *this;
+  }
   ~RwLockWriteGuard() noexcept(false) {
     if (lock_ != nullptr) lock_->inner_.write_unlock();
   }

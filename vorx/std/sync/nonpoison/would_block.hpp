@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vorx/core/result/result.hpp"
+#include "vorx/core/result/result_ref.hpp"
 
 namespace vorx::sync::nonpoison {
 

@@ -16,6 +16,7 @@
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/core/result/result.hpp"
+#include "vorx/core/result/result_ref.hpp"
 #include "vorx/std/sync/once/once.hpp"
 
 namespace vorx::sync::once_lock {
@@ -26,7 +27,7 @@ using sys::sync::once::futex::OnceState;
 template <class T>
 class OnceLock {
  public:
-  constexpr OnceLock() noexcept {}
+  constexpr OnceLock() noexcept : empty_() {}
   OnceLock(const OnceLock&) = delete;
   OnceLock& operator=(const OnceLock&) = delete;
 
@@ -147,7 +148,10 @@ class OnceLock {
   }
 
   sys::sync::once::futex::Once once_;
+  // The slot; `empty_` makes an unfilled cell a constant expression.
+  struct Empty {};
   union {
+    Empty empty_;
     T value_;
   };
 };

@@ -13,9 +13,11 @@
 // report it through PoisonError.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "vorx/core/result/result.hpp"
+#include "vorx/core/result/result_ref.hpp"
 #include "vorx/std/sync/poison/flag.hpp"
 #include "vorx/std/sync/poison/poison_error.hpp"
 #include "vorx/std/sys/sync/mutex/futex.hpp"
@@ -81,7 +83,13 @@ class [[nodiscard]] MutexGuard {
  public:
   MutexGuard(MutexGuard&& other) noexcept
       : lock_(std::exchange(other.lock_, nullptr)), poison_(other.poison_) {}
-  MutexGuard& operator=(MutexGuard&&) = delete;
+  MutexGuard& operator=(MutexGuard&& other) {
+    if (this != &other) {
+      this->~MutexGuard();
+      std::construct_at(this, std::move(other));
+    }
+    return *this;
+  }
   ~MutexGuard() {
     if (lock_ == nullptr) return;
     lock_->poison_.done(poison_);

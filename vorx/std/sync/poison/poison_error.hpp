@@ -16,6 +16,7 @@
 
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/result/result.hpp"
+#include "vorx/core/result/result_ref.hpp"
 
 namespace vorx::sync::poison {
 

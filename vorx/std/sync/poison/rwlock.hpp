@@ -13,9 +13,11 @@
 // read guards never do.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "vorx/core/result/result.hpp"
+#include "vorx/core/result/result_ref.hpp"
 #include "vorx/std/sync/poison/flag.hpp"
 #include "vorx/std/sync/poison/poison_error.hpp"
 #include "vorx/std/sys/sync/rwlock/futex.hpp"
@@ -89,7 +91,13 @@ template <class T>
 class [[nodiscard]] RwLockReadGuard {
  public:
   RwLockReadGuard(RwLockReadGuard&& other) noexcept : lock_(std::exchange(other.lock_, nullptr)) {}
-  RwLockReadGuard& operator=(RwLockReadGuard&&) = delete;
+  RwLockReadGuard& operator=(RwLockReadGuard&& other) noexcept(false) {
+    if (this != &other) {
+      this->~RwLockReadGuard();
+      std::construct_at(this, std::move(other));
+    }
+    return *this;
+  }
   ~RwLockReadGuard() noexcept(false) {
     if (lock_ != nullptr) lock_->inner_.read_unlock();
   }
@@ -110,7 +118,13 @@ class [[nodiscard]] RwLockWriteGuard {
  public:
   RwLockWriteGuard(RwLockWriteGuard&& other) noexcept
       : lock_(std::exchange(other.lock_, nullptr)), poison_(other.poison_) {}
-  RwLockWriteGuard& operator=(RwLockWriteGuard&&) = delete;
+  RwLockWriteGuard& operator=(RwLockWriteGuard&& other) noexcept(false) {
+    if (this != &other) {
+      this->~RwLockWriteGuard();
+      std::construct_at(this, std::move(other));
+    }
+    return *this;
+  }
   ~RwLockWriteGuard() noexcept(false) {
     if (lock_ == nullptr) return;
     lock_->poison_.done(poison_);

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "vorx/core/base/types.hpp"
@@ -96,7 +97,13 @@ class [[nodiscard]] ReentrantLockGuard {
  public:
   ReentrantLockGuard(ReentrantLockGuard&& other) noexcept
       : lock_(std::exchange(other.lock_, nullptr)) {}
-  ReentrantLockGuard& operator=(ReentrantLockGuard&&) = delete;
+  ReentrantLockGuard& operator=(ReentrantLockGuard&& other) {
+    if (this != &other) {
+      this->~ReentrantLockGuard();
+      std::construct_at(this, std::move(other));
+    }
+    return *this;
+  }
   ~ReentrantLockGuard() {
     if (lock_ != nullptr) lock_->unlock();
   }

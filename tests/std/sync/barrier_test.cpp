@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "vorx/std/sync/barrier/barrier.hpp"
+
+namespace {
+using namespace vorx;
+using sync::Barrier;
+
+TEST(Barrier, PartyOfZeroOrOneNeverBlocks) {
+  for (usize n : {usize{0}, usize{1}}) {
+    SCOPED_TRACE(n);
+    Barrier b(n);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(b.wait().is_leader());
+  }
+}
+
+TEST(Barrier, EachRoundReleasesTogetherWithOneLeader) {
+  constexpr int kThreads = 6;
+  constexpr int kRounds = 500;
+  Barrier b(kThreads);
+  std::atomic<int> leaders{0};
+  std::atomic<int> arrived[kRounds] = {};
+  std::atomic<int> early{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&] {
+      for (int r = 0; r < kRounds; ++r) {
+        ++arrived[r];
+        if (b.wait().is_leader()) ++leaders;
+        // Nobody leaves a round before all have arrived in it.
+        if (arrived[r].load() != kThreads) ++early;
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(leaders.load(), kRounds);
+  EXPECT_EQ(early.load(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "tests/std/sync/test_access.hpp"
+#include "vorx/std/sync/nonpoison/condvar.hpp"
+#include "vorx/std/sync/nonpoison/mutex.hpp"
+#include "vorx/std/sync/poison/condvar.hpp"
+#include "vorx/std/sync/poison/mutex.hpp"
+
+namespace {
+using namespace vorx;
+using sync_test::Access;
+using sync_test::eventually;
+
+TEST(Condvar, EveryNotifyAdvancesTheCounter) {
+  sync::nonpoison::Condvar cv;
+  auto& word = Access::word(Access::inner(cv));
+  EXPECT_EQ(word.load(), 0u);
+  cv.notify_one();
+  cv.notify_all();
+  EXPECT_EQ(word.load(), 2u);
+  // The counter wraps instead of overflowing.
+  word.store(0xFFFFFFFF);
+  cv.notify_one();
+  EXPECT_EQ(word.load(), 0u);
+}
+
+TEST(Condvar, WaitReleasesTheMutexWhileAsleep) {
+  sync::nonpoison::Mutex<int> m{0};
+  sync::nonpoison::Condvar cv;
+  std::atomic<pid_t> tid{0};
+  std::thread waiter([&] {
+    auto g = m.lock();
+    tid = sync_test::gettid_now();
+    cv.wait_while(g, [](int& v) { return v == 0; });
+    *g += 10;
+  });
+  ASSERT_TRUE(eventually([&] { return tid != 0 && sync_test::is_sleeping(tid); }));
+  {
+    auto g = m.try_lock();  // free: the waiter released it to sleep
+    ASSERT_TRUE(g.is_ok());
+    **g = 1;
+  }
+  cv.notify_one();
+  waiter.join();
+  EXPECT_EQ(*m.lock(), 11);
+}
+
+TEST(Condvar, NotifyBetweenCounterReadAndSleepIsNotLost) {
+  // The waiter reads the counter under the mutex; a notify issued before it
+  // sleeps changes the counter, so the sleep returns at once.
+  sys::sync::mutex::futex::Mutex m;
+  sys::sync::condvar::futex::Condvar cv;
+  auto& word = Access::word(cv);
+  m.lock();
+  const u32 seen = word.load();
+  cv.notify_one();
+  EXPECT_TRUE(sys::sync::futex::futex_wait(word, seen));
+  m.unlock();
+}
+
+TEST(Condvar, PingPongManyRounds) {
+  // Two threads hand a token back and forth; a lost wake-up hangs.
+  constexpr int kRounds = 20000;
+  sync::nonpoison::Mutex<int> turn{0};
+  sync::nonpoison::Condvar cv;
+  auto player = [&](int me) {
+    for (int i = 0; i < kRounds; ++i) {
+      auto g = turn.lock();
+      cv.wait_while(g, [me](int& t) { return t != me; });
+      *g = 1 - me;
+      cv.notify_one();
+    }
+  };
+  std::thread a(player, 0), b(player, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(*turn.lock(), 0);
+}
+
+TEST(Condvar, ProducersAndConsumersCountExactly) {
+  constexpr int kProducers = 4, kConsumers = 4, kItems = 5000;
+  struct Queue {
+    long pending = 0;
+    long produced = 0;
+    long consumed = 0;
+    bool done = false;
+  };
+  sync::nonpoison::Mutex<Queue> q;
+  sync::nonpoison::Condvar not_empty;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kConsumers; ++i)
+    threads.emplace_back([&] {
+      for (;;) {
+        auto g = q.lock();
+        not_empty.wait_while(g, [](Queue& s) { return s.pending == 0 && !s.done; });
+        if (g->pending == 0) return;
+        --g->pending;
+        ++g->consumed;
+      }
+    });
+  std::vector<std::thread> producers;
+  for (int i = 0; i < kProducers; ++i)
+    producers.emplace_back([&] {
+      for (int j = 0; j < kItems; ++j) {
+        {
+          auto g = q.lock();
+          ++g->pending;
+          ++g->produced;
+        }
+        not_empty.notify_one();
+      }
+    });
+  for (auto& t : producers) t.join();
+  q.lock()->done = true;
+  not_empty.notify_all();
+  for (auto& t : threads) t.join();
+  auto g = q.lock();
+  EXPECT_EQ(g->produced, long{kProducers} * kItems);
+  EXPECT_EQ(g->consumed, long{kProducers} * kItems);
+  EXPECT_EQ(g->pending, 0);
+}
+
+TEST(Condvar, NotifyAllWakesEverySleeper) {
+  constexpr int kWaiters = 6;
+  sync::poison::Mutex<int> m{0};
+  sync::poison::Condvar cv;
+  std::atomic<int> asleep{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kWaiters; ++i)
+    threads.emplace_back([&] {
+      auto g = std::move(m.lock().value());
+      ++asleep;
+      auto woke = cv.wait_while(std::move(g), [](int& go) { return go == 0; });
+      ASSERT_TRUE(woke.is_ok());
+      ++*woke.value();
+    });
+  ASSERT_TRUE(eventually([&] { return asleep == kWaiters; }));
+  *m.lock().value() = 1;
+  cv.notify_all();
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(*m.lock().value(), 1 + kWaiters);
+}
+
+constinit sync::poison::Condvar STATIC_CONDVAR;
+static_assert(std::is_trivially_destructible_v<sync::poison::Condvar>);
+static_assert(sizeof(sync::poison::Condvar) == 4 && sizeof(sync::nonpoison::Condvar) == 4);
+
+}  // namespace

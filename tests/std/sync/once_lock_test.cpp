@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "tests/std/sync/test_access.hpp"
+#include "vorx/std/panicking/panic_count.hpp"
+#include "vorx/std/sync/once/lazy_lock.hpp"
+#include "vorx/std/sync/once/once_lock.hpp"
+
+namespace {
+using namespace vorx;
+using sync::LazyLock;
+using sync::OnceLock;
+using sync_test::Access;
+
+constexpr u32 COMPLETE = 0, POISONED = 2, INCOMPLETE = 3;
+
+struct Unwind {};
+[[noreturn]] void raise() {
+  panicking::panic_count::increase(false);
+  throw Unwind{};
+}
+template <class F>
+void unwind_out_of(F f) {
+  try {
+    f();
+  } catch (const Unwind&) {
+    panicking::panic_count::decrease();
+  }
+}
+
+// Counts live instances, to see that each cell destroys exactly what it holds.
+struct Tracked {
+  static inline int live = 0;
+  int value;
+  explicit Tracked(int v) : value(v) { ++live; }
+  Tracked(const Tracked& o) : value(o.value) { ++live; }
+  ~Tracked() { --live; }
+};
+
+TEST(OnceLock, GetOrInitFillsOnceAcrossThreads) {
+  constexpr int kThreads = 8;
+  OnceLock<int> cell;
+  EXPECT_TRUE(cell.get().is_none());
+  std::atomic<int> runs{0};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] {
+      const int& v = cell.get_or_init([&] {
+        ++runs;
+        return 100 + i;
+      });
+      if (v < 100 || v >= 100 + kThreads || &v != &*cell.get()) ++wrong;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(runs.load(), 1);
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(Access::word(Access::inner(cell)).load(), COMPLETE);
+}
+
+TEST(OnceLock, FailedInitialiserLeavesItEmptyAndTheNextOneRuns) {
+  OnceLock<int> cell;
+  auto first = cell.get_or_try_init([]() -> Result<int, int> { return Err(7); });
+  ASSERT_TRUE(first.is_err());
+  EXPECT_EQ(first.error(), 7);
+  EXPECT_TRUE(cell.get().is_none());
+  EXPECT_EQ(Access::word(Access::inner(cell)).load(), POISONED);
+  auto second = cell.get_or_try_init([]() -> Result<int, int> { return Ok(3); });
+  ASSERT_TRUE(second.is_ok());
+  EXPECT_EQ(*second, 3);
+  auto third = cell.get_or_try_init([]() -> Result<int, int> { return Err(9); });
+  ASSERT_TRUE(third.is_ok());  // filled: the initialiser does not run
+  EXPECT_EQ(*third, 3);
+}
+
+TEST(OnceLock, PanickingInitialiserLeavesItEmptyForTheNextCaller) {
+  OnceLock<int> cell;
+  unwind_out_of([&] { cell.get_or_init([]() -> int { raise(); }); });
+  EXPECT_TRUE(cell.get().is_none());
+  EXPECT_EQ(cell.get_or_init([] { return 5; }), 5);
+}
+
+TEST(OnceLock, SetAndTryInsertNeverReplace) {
+  OnceLock<int> cell;
+  EXPECT_TRUE(cell.set(1).is_ok());
+  auto again = cell.set(2);
+  ASSERT_TRUE(again.is_err());
+  EXPECT_EQ(again.error(), 2);
+  auto inserted = cell.try_insert(3);
+  ASSERT_TRUE(inserted.is_err());
+  EXPECT_EQ(inserted.error().first, 1);
+  EXPECT_EQ(inserted.error().second, 3);
+  OnceLock<int> empty;
+  auto fresh = empty.try_insert(4);
+  ASSERT_TRUE(fresh.is_ok());
+  EXPECT_EQ(&*fresh, &*empty.get());
+}
+
+TEST(OnceLock, TakeEmptiesAndDestructionDropsExactlyTheValue) {
+  Tracked::live = 0;
+  {
+    OnceLock<Tracked> cell;
+    cell.get_or_init([] { return Tracked(1); });
+    EXPECT_EQ(Tracked::live, 1);
+    Option<Tracked> taken = cell.take();
+    ASSERT_TRUE(taken.is_some());
+    EXPECT_EQ(taken->value, 1);
+    EXPECT_TRUE(cell.get().is_none());
+    EXPECT_EQ(Access::word(Access::inner(cell)).load(), INCOMPLETE);
+    cell.get_or_init([] { return Tracked(2); });
+    EXPECT_EQ(Tracked::live, 2);
+  }
+  EXPECT_EQ(Tracked::live, 0);
+  {
+    OnceLock<Tracked> never_filled;
+    OnceLock<Tracked> failed;
+    unwind_out_of([&] { failed.get_or_init([]() -> Tracked { raise(); }); });
+  }
+  EXPECT_EQ(Tracked::live, 0);
+}
+
+TEST(OnceLock, DestroyingOneThatIsRunningIsUnreachable) {
+  EXPECT_DEATH(
+      {
+        alignas(OnceLock<Tracked>) unsigned char storage[sizeof(OnceLock<Tracked>)];
+        auto* cell = new (storage) OnceLock<Tracked>;
+        Access::word(Access::inner(*cell)).store(1);
+        cell->~OnceLock();
+      },
+      "internal error: entered unreachable code: invalid Once state");
+}
+
+constinit OnceLock<int> STATIC_CELL;
+static_assert(std::is_trivially_destructible_v<OnceLock<int>>);
+
+TEST(OnceLock, ConstantInitialisedStatic) {
+  EXPECT_EQ(STATIC_CELL.get_or_init([] { return 11; }), 11);
+}
+
+TEST(LazyLock, ComputesOnFirstUseOnly) {
+  static std::atomic<int> runs{0};
+  LazyLock<int> lazy([] {
+    ++runs;
+    return 6;
+  });
+  EXPECT_TRUE(lazy.get().is_none());
+  std::vector<std::thread> threads;
+  std::atomic<int> sum{0};
+  for (int i = 0; i < 8; ++i) threads.emplace_back([&] { sum += *lazy; });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(runs.load(), 1);
+  EXPECT_EQ(sum.load(), 48);
+}
+
+TEST(LazyLock, PanickingInitialiserPoisonsEveryLaterUse) {
+  LazyLock<int> lazy([]() -> int { raise(); });
+  unwind_out_of([&] { lazy.force(); });
+  EXPECT_EQ(Access::word(Access::inner(lazy)).load(), POISONED);
+  EXPECT_DEATH(lazy.force(), "LazyLock instance has previously been poisoned");
+}
+
+TEST(LazyLock, DestructionDropsTheCallableOrTheValue) {
+  Tracked::live = 0;
+  {
+    auto make = [t = Tracked(1)] { return Tracked(t.value + 1); };
+    LazyLock<Tracked, decltype(make)> unused(make);
+    LazyLock<Tracked, decltype(make)> used(make);
+    EXPECT_EQ(Tracked::live, 3);  // the callables of make, unused and used
+    EXPECT_EQ(used->value, 2);
+    EXPECT_EQ(Tracked::live, 3);  // used's callable is gone, its value is there
+  }
+  EXPECT_EQ(Tracked::live, 0);
+}
+
+constinit LazyLock<int> STATIC_LAZY([] { return 12; });
+
+TEST(LazyLock, ConstantInitialisedStatic) { EXPECT_EQ(*STATIC_LAZY, 12); }
+
+}  // namespace

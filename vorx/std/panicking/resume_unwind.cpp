@@ -1,0 +1,50 @@
+#include "vorx/std/panicking/resume_unwind.hpp"
+
+#include "vorx/alloc/boxed/any_box.hpp"
+#include "vorx/core/panicking/panic_payload.hpp"
+#include "vorx/panic_unwind/bridge.hpp"
+#include "vorx/std/panicking/panic_count.hpp"
+#include "vorx/std/process/abort.hpp"
+#include "vorx/std/sys/stdio/stderr_raw.hpp"
+
+namespace vorx::panicking {
+
+namespace resume_unwind_detail {
+
+namespace {
+// The empty value left behind once the payload has been handed over. It
+// needs no storage: the box points at this one static instance, which the
+// destructor below recognises by its table and does not free.
+struct Unit {};
+const Unit kUnit{};
+constexpr core::AnyTable kUnitTable{core::DynHeader{nullptr, 0, 1}, &core::detail::any_type_id<Unit>};
+}  // namespace
+
+RewrapBox::~RewrapBox() {
+  if (inner_.table != &kUnitTable) alloc::AnyBox::from_raw(inner_);
+}
+
+core::RawAny RewrapBox::take_box() {
+  const core::RawAny inner = inner_;
+  inner_ = core::RawAny{const_cast<Unit*>(&kUnit), &kUnitTable};
+  return inner;
+}
+
+core::AnyRef RewrapBox::get() { return core::AnyRef{inner_.data, inner_.table}; }
+
+}  // namespace resume_unwind_detail
+
+void resume_unwind(core::RawAny payload) {
+  if (Option<panic_count::MustAbort> reason = panic_count::increase(false); reason.is_some()) {
+    if (*reason == panic_count::MustAbort::AlwaysAbort) {
+      sys::stdio::stderr_write_all("aborting due to panic\n");
+    } else {
+      sys::stdio::stderr_write_all("thread panicked while processing panic. aborting.\n");
+    }
+    process::abort();
+  }
+  resume_unwind_detail::RewrapBox rewrap(payload);
+  __vorxc::vorx_panic(core::panicking::PanicPayload::of(rewrap));
+}
+
+}  // namespace vorx::panicking

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vorx/core/base/export.hpp"
+#include "vorx/core/any/any.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/dyn/dyn.hpp"
 #include "vorx/core/error/dyn_error.hpp"
@@ -19,6 +20,7 @@
 #include "vorx/core/time/duration.hpp"
 
 #include "vorx/alloc/alloc/global.hpp"
+#include "vorx/alloc/boxed/any_box.hpp"
 #include "vorx/alloc/boxed/box.hpp"
 #include "vorx/alloc/raw_vec/raw_vec.hpp"
 #include "vorx/alloc/string/string.hpp"
@@ -26,6 +28,7 @@
 
 #include "vorx/std/alloc/alloc_error_hook.hpp"
 #include "vorx/std/io/error.hpp"
+#include "vorx/std/panic/catch_unwind.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
 #include "vorx/std/process/abort.hpp"
 #include "vorx/std/rt/fatal.hpp"

@@ -80,3 +80,15 @@ ErrorRef error_ref(const T& error) noexcept {
 }
 
 }  // namespace vorx::core::error
+
+namespace vorx::core::fmt {
+// A borrowed error object prints as the object does.
+template <>
+struct Display<core::error::ErrorRef> {
+  static Result fmt(const core::error::ErrorRef& e, Formatter& f) { return e.table->display(e.data, f); }
+};
+template <>
+struct Debug<core::error::ErrorRef> {
+  static Result fmt(const core::error::ErrorRef& e, Formatter& f) { return e.table->debug(e.data, f); }
+};
+}  // namespace vorx::core::fmt

@@ -16,13 +16,27 @@
 namespace vorx::core::io {
 
 struct Custom {
+  using ReleaseError = void (*)(void* data, const core::error::ErrorVTable* table);
+  using ReleaseSelf = void (*)(Custom* self);
+
+  Custom(void* error, const core::error::ErrorVTable* error_table, ReleaseError release_error,
+         ReleaseSelf release_self, ErrorKind kind) noexcept
+      : error(error),
+        error_table(error_table),
+        release_error(release_error),
+        release_self(release_self),
+        kind(kind) {}
+  // The record owns the inner object: copying would release it twice.
+  Custom(const Custom&) = delete;
+  Custom& operator=(const Custom&) = delete;
+
   // The owned inner error object.
   void* error;
   const core::error::ErrorVTable* error_table;
   // Runs the inner object's release operation and frees its storage.
-  void (*release_error)(void* data, const core::error::ErrorVTable* table);
+  ReleaseError release_error;
   // Runs this record's destructor and frees the record.
-  void (*release_self)(Custom* self);
+  ReleaseSelf release_self;
   ErrorKind kind;
 
   // The inner object's destructor may panic.

@@ -254,3 +254,11 @@ inline constexpr Duration Duration::MICROSECOND = Duration::from_micros(1);
 inline constexpr Duration Duration::NANOSECOND = Duration::from_nanos(1);
 
 }  // namespace vorx::core::time
+
+namespace vorx::core::fmt {
+// "1.5s", "20ms", "1.000000123s"; precision, "+", width and alignment apply.
+template <>
+struct Debug<time::Duration> {
+  VORX_API static Result fmt(const time::Duration& d, Formatter& f);
+};
+}  // namespace vorx::core::fmt

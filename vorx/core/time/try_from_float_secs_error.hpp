@@ -6,7 +6,9 @@
 //   // "cannot convert float seconds to Duration: value is negative"
 #pragma once
 
+#include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/fmt/fwd.hpp"
 #include "vorx/core/str/str.hpp"
 
 namespace vorx::core::time {
@@ -38,3 +40,16 @@ class TryFromFloatSecsError {
 };
 
 }  // namespace vorx::core::time
+
+namespace vorx::core::fmt {
+// The description, padded like any text.
+template <>
+struct Display<time::TryFromFloatSecsError> {
+  VORX_API static Result fmt(const time::TryFromFloatSecsError& e, Formatter& f);
+};
+// TryFromFloatSecsError { kind: Negative }
+template <>
+struct Debug<time::TryFromFloatSecsError> {
+  VORX_API static Result fmt(const time::TryFromFloatSecsError& e, Formatter& f);
+};
+}  // namespace vorx::core::fmt

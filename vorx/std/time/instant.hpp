@@ -71,3 +71,11 @@ class Instant {
 };
 
 }  // namespace vorx::time
+
+namespace vorx::core::fmt {
+// Instant { tv_sec: 1234, tv_nsec: 5678 }
+template <>
+struct Debug<vorx::time::Instant> {
+  VORX_API static Result fmt(const vorx::time::Instant& i, Formatter& f);
+};
+}  // namespace vorx::core::fmt

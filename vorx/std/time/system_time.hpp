@@ -85,3 +85,11 @@ inline constexpr SystemTime SystemTime::MIN{sys::time::Timespec(INT64_MIN, 0)};
 inline constexpr SystemTime UNIX_EPOCH = SystemTime::UNIX_EPOCH;
 
 }  // namespace vorx::time
+
+namespace vorx::core::fmt {
+// SystemTime { tv_sec: 1234, tv_nsec: 5678 }
+template <>
+struct Debug<vorx::time::SystemTime> {
+  VORX_API static Result fmt(const vorx::time::SystemTime& t, Formatter& f);
+};
+}  // namespace vorx::core::fmt

@@ -19,3 +19,16 @@ class SystemTimeError {
 };
 
 }  // namespace vorx::time
+
+namespace vorx::core::fmt {
+// "second time provided was later than self", not padded.
+template <>
+struct Display<vorx::time::SystemTimeError> {
+  VORX_API static Result fmt(const vorx::time::SystemTimeError& e, Formatter& f);
+};
+// SystemTimeError(1.5s)
+template <>
+struct Debug<vorx::time::SystemTimeError> {
+  VORX_API static Result fmt(const vorx::time::SystemTimeError& e, Formatter& f);
+};
+}  // namespace vorx::core::fmt

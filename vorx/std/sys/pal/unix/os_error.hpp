@@ -22,6 +22,10 @@ bool is_interrupted(i32 code) noexcept;
 // U+FFFD); panics with "strerror_r failure" when the library fails.
 core::fmt::Result format_error(i32 code, core::fmt::Formatter& f);
 
+// Writes `text`, each ill-formed UTF-8 sequence (its longest prefix that
+// could have begun a valid one) replaced by U+FFFD.
+core::fmt::Result write_utf8_lossy(const u8* text, usize size, core::fmt::Formatter& f);
+
 // The record holding the three functions above.
 extern const core::io::error::os_functions::OsFunctions OS_FUNCTIONS_RECORD;
 

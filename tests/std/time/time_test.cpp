@@ -71,10 +71,14 @@ TEST(Timespec, CheckedAddAndSubtractCarryAndOverflow) {
     SCOPED_TRACE(c.line);
     auto sum = c.t.checked_add_duration(c.d);
     ASSERT_EQ(sum.is_some(), c.add_some);
-    if (c.add_some) EXPECT_EQ(*sum, c.sum);
+    if (c.add_some) {
+      EXPECT_EQ(*sum, c.sum);
+    }
     auto difference = c.t.checked_sub_duration(c.d);
     ASSERT_EQ(difference.is_some(), c.sub_some);
-    if (c.sub_some) EXPECT_EQ(*difference, c.difference);
+    if (c.sub_some) {
+      EXPECT_EQ(*difference, c.difference);
+    }
   }
 }
 
@@ -155,6 +159,19 @@ TEST(SystemTimeDeathTest, OverflowPanics) {
   EXPECT_DEATH(SystemTime::MAX + Duration::NANOSECOND, "overflow when adding duration to `SystemTime`");
   EXPECT_DEATH(SystemTime::MIN - Duration::NANOSECOND,
                "overflow when subtracting duration from `SystemTime`");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimespecDeathTest, AClockThatCannotBeReadPanicsWithTheError) {
+  EXPECT_DEATH(Timespec::now(static_cast<clockid_t>(-100)),
+               "called `Result::unwrap\\(\\)` on an `Err` value: Os \\{ code: 22, kind: InvalidInput, "
+               "message: \"Invalid argument\" \\}");
+  EXPECT_DEATH(vorx::sys::time::detail::clock_gave_invalid_timestamp(),
+               "called `Result::unwrap\\(\\)` on an `Err` value: Error \\{ kind: InvalidData, message: "
+               "\"invalid timestamp\" \\}");
 }
 
 }  // namespace

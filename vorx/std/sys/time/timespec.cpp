@@ -1,20 +1,26 @@
 #include "vorx/std/sys/time/timespec.hpp"
 
 #include "vorx/core/io/error.hpp"
-#include "vorx/core/panicking/panicking.hpp"
+#include "vorx/core/io/messages.hpp"
+#include "vorx/core/result/result.hpp"
 
 namespace vorx::sys::time::detail {
 
-// Interim: until the formatting engine can render the error's Debug form,
-// the panic carries the unwrap text alone.
+namespace {
+// The clock is read as a result that is unwrapped on the spot.
+[[noreturn]] void unwrap_clock_error(const core::io::Error& error, const core::panicking::Location& loc) {
+  core::detail::unwrap_failed("called `Result::unwrap()` on an `Err` value", &error,
+                              &core::detail::debug_thunk<core::io::Error>, loc);
+}
+}  // namespace
+
 void clock_gettime_failed() {
-  const core::io::Error error = core::io::Error::last_os_error();
-  (void)error;
-  core::panicking::panic("called `Result::unwrap()` on an `Err` value", core::panicking::Location::caller());
+  unwrap_clock_error(core::io::Error::last_os_error(), core::panicking::Location::caller());
 }
 
 void clock_gave_invalid_timestamp() {
-  core::panicking::panic("called `Result::unwrap()` on an `Err` value", core::panicking::Location::caller());
+  unwrap_clock_error(core::io::Error(core::io::messages::INVALID_TIMESTAMP),
+                     core::panicking::Location::caller());
 }
 
 }  // namespace vorx::sys::time::detail

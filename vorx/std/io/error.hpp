@@ -4,9 +4,11 @@
 //   vorx::io::Result<void> r = vorx::fs::remove_file(path);
 //   if (r.is_err() && r.error().kind() != vorx::io::ErrorKind::NotFound) return r;
 //
-// See vorx/core/io/error.hpp for the value itself.
+// See vorx/core/io/error.hpp for the value itself and
+// vorx/alloc/io/error_new.hpp for Error::make.
 #pragma once
 
+#include "vorx/alloc/io/error_new.hpp"
 #include "vorx/core/io/error.hpp"
 #include "vorx/core/io/error_kind.hpp"
 #include "vorx/core/io/messages.hpp"

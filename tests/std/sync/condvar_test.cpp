@@ -9,6 +9,8 @@
 #include "vorx/std/sync/nonpoison/mutex.hpp"
 #include "vorx/std/sync/poison/condvar.hpp"
 #include "vorx/std/sync/poison/mutex.hpp"
+#include "vorx/std/sync/sync.hpp"
+#include "vorx/std/time/instant.hpp"
 
 namespace {
 using namespace vorx;
@@ -143,6 +145,67 @@ TEST(Condvar, NotifyAllWakesEverySleeper) {
   cv.notify_all();
   for (auto& t : threads) t.join();
   EXPECT_EQ(*m.lock().value(), 1 + kWaiters);
+}
+
+using core::time::Duration;
+using time::Instant;
+
+TEST(CondvarTimeout, RunsOutWithoutANotifyAndRetakesTheMutex) {
+  sync::nonpoison::Mutex<int> m{0};
+  sync::nonpoison::Condvar cv;
+  auto g = m.lock();
+  const Instant start = Instant::now();
+  sync::WaitTimeoutResult r = cv.wait_timeout(g, Duration::from_millis(30));
+  EXPECT_TRUE(r.timed_out());
+  EXPECT_GE(start.elapsed(), Duration::from_millis(30));
+  bool free = true;
+  std::thread([&] { free = m.try_lock().is_ok(); }).join();
+  EXPECT_FALSE(free);
+}
+
+TEST(CondvarTimeout, NotifyBeforeTheDeadlineIsNotATimeout) {
+  // Cases: an ordinary timeout and one whose deadline cannot be represented,
+  // which waits without a deadline.
+  for (Duration timeout : {Duration::from_secs(30), Duration::MAX}) {
+    sync::nonpoison::Mutex<bool> m{false};
+    sync::nonpoison::Condvar cv;
+    std::atomic<int> timed_out{-1};
+    std::atomic<bool> waiting{false};
+    std::thread waiter([&] {
+      auto g = m.lock();
+      waiting = true;
+      timed_out = cv.wait_timeout_while(g, timeout, [](bool& go) { return !go; }).timed_out();
+    });
+    ASSERT_TRUE(eventually([&] { return waiting.load(); }));
+    *m.lock() = true;
+    cv.notify_one();
+    waiter.join();
+    EXPECT_EQ(timed_out.load(), 0);
+  }
+}
+
+TEST(CondvarTimeout, WhileFormTimesOutOnlyWithTheConditionStillTrue) {
+  sync::nonpoison::Mutex<int> m{0};
+  sync::nonpoison::Condvar cv;
+  auto g = m.lock();
+  const Instant start = Instant::now();
+  EXPECT_TRUE(cv.wait_timeout_while(g, Duration::from_millis(20), [](int& v) { return v == 0; }).timed_out());
+  EXPECT_GE(start.elapsed(), Duration::from_millis(20));
+  *g = 1;
+  EXPECT_FALSE(cv.wait_timeout_while(g, Duration::ZERO, [](int& v) { return v == 0; }).timed_out());
+}
+
+TEST(CondvarTimeout, PoisoningFormsCarryTheGuardAndTheFlag) {
+  sync::Mutex<int> m{0};
+  sync::Condvar cv;
+  auto r = cv.wait_timeout(std::move(m.lock().value()), Duration::from_millis(5));
+  ASSERT_TRUE(r.is_ok());
+  EXPECT_TRUE(r->second.timed_out());
+  *r->first = 3;
+  auto w = cv.wait_timeout_while(std::move(r->first), Duration::from_secs(5), [](int& v) { return v != 3; });
+  ASSERT_TRUE(w.is_ok());
+  EXPECT_FALSE(w->second.timed_out());
+  EXPECT_EQ(*w->first, 3);
 }
 
 constinit sync::poison::Condvar STATIC_CONDVAR;

@@ -9,6 +9,7 @@
 
 #include "tests/std/sync/test_access.hpp"
 #include "vorx/std/sys/sync/futex/futex.hpp"
+#include "vorx/std/time/instant.hpp"
 
 namespace {
 using namespace vorx;
@@ -16,26 +17,54 @@ using namespace vorx::sys::sync::futex;
 using sync_test::eventually;
 using sync_test::is_sleeping;
 
-timespec after_ms(long ms) {
-  timespec d;
-  EXPECT_TRUE(monotonic_deadline_after(u64(ms / 1000), u32((ms % 1000) * 1000000), d));
-  return d;
-}
+using core::time::Duration;
+using time::Instant;
 
 TEST(Futex, ChangedValueReturnsAtOnce) {
   Futex word{1};
   EXPECT_TRUE(futex_wait(word, 0));
-  timespec past = after_ms(0);
-  EXPECT_TRUE(futex_wait_until(word, 0, &past));
+  EXPECT_TRUE(futex_wait(word, 0, Some(Duration::ZERO)));
 }
 
-TEST(Futex, DeadlineThatPassesReturnsFalse) {
+TEST(Futex, TimeoutThatRunsOutReturnsFalse) {
   Futex word{0};
-  timespec soon = after_ms(20);
-  EXPECT_FALSE(futex_wait_until(word, 0, &soon));
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  EXPECT_TRUE(now.tv_sec > soon.tv_sec || (now.tv_sec == soon.tv_sec && now.tv_nsec >= soon.tv_nsec));
+  EXPECT_FALSE(futex_wait(word, 0, Some(Duration::ZERO)));
+  const Instant start = Instant::now();
+  EXPECT_FALSE(futex_wait(word, 0, Some(Duration::from_millis(20))));
+  EXPECT_GE(start.elapsed(), Duration::from_millis(20));
+}
+
+TEST(Futex, DeadlineThatOverflowsMeansNoDeadline) {
+  // Timeouts whose deadline cannot be represented: the waits neither fail
+  // nor time out, they sleep until woken.
+  struct Case {
+    int line;
+    Duration timeout;
+  };
+  const Case cases[] = {
+      {__LINE__, Duration::MAX},
+      {__LINE__, Duration::from_secs(u64(std::numeric_limits<i64>::max()))},
+      {__LINE__, Duration(u64(std::numeric_limits<i64>::max()) - u64(Instant::now().as_timespec().tv_sec()),
+                          999999999)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Futex word{0};
+    std::atomic<pid_t> tid{0};
+    std::atomic<int> result{-1};
+    std::thread sleeper([&] {
+      tid = sync_test::gettid_now();
+      result = futex_wait(word, 0, Some(c.timeout));
+    });
+    ASSERT_TRUE(eventually([&] { return tid != 0 && is_sleeping(tid); }));
+    timespec pause{0, 5000000};
+    nanosleep(&pause, nullptr);
+    EXPECT_EQ(result.load(), -1);
+    word.store(1);
+    futex_wake(word);
+    sleeper.join();
+    EXPECT_EQ(result.load(), 1);
+  }
 }
 
 TEST(Futex, WakeReportsWhetherSomebodySlept) {
@@ -80,31 +109,6 @@ TEST(Futex, WakeAllWakesEverySleeper) {
   EXPECT_EQ(done.load(), kSleepers);
 }
 
-TEST(Futex, DeadlineArithmeticCarriesAndRefusesOverflow) {
-  timespec now, d;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  ASSERT_TRUE(monotonic_deadline_after(1, 999999999, d));
-  EXPECT_GE(d.tv_nsec, 0);
-  EXPECT_LE(d.tv_nsec, 999999999);
-  EXPECT_GE(d.tv_sec, now.tv_sec + 2);  // the nanoseconds carried a second
-  EXPECT_LE(d.tv_sec, now.tv_sec + 3);
-  struct Case {
-    int line;
-    u64 secs;
-    u32 nanos;
-  };
-  const Case overflowing[] = {
-      {__LINE__, std::numeric_limits<u64>::max(), 0},
-      {__LINE__, u64(std::numeric_limits<i64>::max()) + 1, 0},
-      {__LINE__, u64(std::numeric_limits<i64>::max()), 0},
-      {__LINE__, u64(std::numeric_limits<i64>::max() - now.tv_sec), 999999999},
-  };
-  for (const Case& c : overflowing) {
-    SCOPED_TRACE(c.line);
-    EXPECT_FALSE(monotonic_deadline_after(c.secs, c.nanos, d));
-  }
-}
-
 // A signal interrupts the wait; the wrapper resumes it instead of returning.
 void ignore_signal(int) {}
 
@@ -132,6 +136,30 @@ TEST(Futex, InterruptedWaitIsResumed) {
   futex_wake(word);
   sleeper.join();
   EXPECT_TRUE(returned);
+  signal(SIGUSR1, SIG_DFL);
+}
+
+TEST(Futex, InterruptedTimedWaitKeepsItsDeadline) {
+  struct sigaction sa {};
+  sa.sa_handler = ignore_signal;
+  sigaction(SIGUSR1, &sa, nullptr);
+  Futex word{0};
+  std::atomic<bool> done{false};
+  std::atomic<int> result{-1};
+  Instant start = Instant::now();
+  std::thread sleeper([&] {
+    result = futex_wait(word, 0, Some(Duration::from_millis(150)));
+    done = true;
+  });
+  pthread_t handle = sleeper.native_handle();
+  while (!done) {
+    pthread_kill(handle, SIGUSR1);
+    timespec pause{0, 10000000};
+    nanosleep(&pause, nullptr);
+  }
+  sleeper.join();
+  EXPECT_EQ(result.load(), 0);  // timed out, not reported as a wake-up
+  EXPECT_GE(start.elapsed(), Duration::from_millis(150));
   signal(SIGUSR1, SIG_DFL);
 }
 

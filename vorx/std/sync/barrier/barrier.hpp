@@ -11,6 +11,9 @@
 
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/fmt/builders.hpp"
+#include "vorx/core/fmt/builtin.hpp"
+#include "vorx/core/fmt/formatter.hpp"
 #include "vorx/std/sync/nonpoison/condvar.hpp"
 #include "vorx/std/sync/nonpoison/mutex.hpp"
 
@@ -22,6 +25,11 @@ class BarrierWaitResult {
  public:
   explicit constexpr BarrierWaitResult(bool is_leader) noexcept : is_leader_(is_leader) {}
   constexpr bool is_leader() const noexcept { return is_leader_; }
+
+  // "BarrierWaitResult { is_leader: true }"
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const {
+    return f.debug_struct("BarrierWaitResult").field("is_leader", is_leader_).finish();
+  }
 
  private:
   bool is_leader_;
@@ -37,6 +45,11 @@ class Barrier {
   // Blocks until `n` threads (this one included) have called `wait` in this
   // round. Exactly one of them is told it is the leader.
   VORX_API BarrierWaitResult wait();
+
+  // "Barrier { .. }"
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const {
+    return f.debug_struct("Barrier").finish_non_exhaustive();
+  }
 
  private:
   struct State {

@@ -15,6 +15,7 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
+#include "vorx/std/sync/debug_support.hpp"
 
 namespace vorx::core::cell::lazy {
 
@@ -55,6 +56,12 @@ class LazyCell {
   Option<const T&> get() const noexcept {
     if (state_ != INIT) return None;
     return SomeRef(value_);
+  }
+
+  // "LazyCell(5)", or "LazyCell(<uninit>)" before the first use (or after a
+  // failed one).
+  fmt::Result fmt_debug(fmt::Formatter& f) const requires sync::detail::Debuggable<T> {
+    return sync::detail::debug_cell(f, "LazyCell", state_ == INIT ? &value_ : nullptr);
   }
 
  private:

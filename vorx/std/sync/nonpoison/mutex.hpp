@@ -13,6 +13,7 @@
 
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/result/result_ref.hpp"
+#include "vorx/std/sync/debug_support.hpp"
 #include "vorx/std/sync/nonpoison/would_block.hpp"
 #include "vorx/std/sys/sync/mutex/futex.hpp"
 
@@ -50,12 +51,24 @@ class Mutex {
   T& get_mut() noexcept { return data_; }
   T into_inner() && { return std::move(data_); }
 
+  // "Mutex { data: 5, .. }"; the data shows as <locked> while held.
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+    auto d = f.debug_struct("Mutex");
+    if (inner_.try_lock()) {
+      d.field("data", data_);
+      inner_.unlock();
+    } else {
+      d.field_with("data", &detail::write_locked);
+    }
+    return d.finish_non_exhaustive();
+  }
+
  private:
   friend class MutexGuard<T>;
   friend class condvar::Condvar;
   friend struct sys::sync::TestAccess;
 
-  sys::sync::mutex::futex::Mutex inner_;
+  mutable sys::sync::mutex::futex::Mutex inner_;
   T data_;
 };
 
@@ -77,6 +90,13 @@ class [[nodiscard]] MutexGuard {
 
   T& operator*() const noexcept { return lock_->data_; }
   T* operator->() const noexcept { return &lock_->data_; }
+
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+    return core::fmt::Debug<T>::fmt(lock_->data_, f);
+  }
+  core::fmt::Result fmt(core::fmt::Formatter& f) const requires detail::Displayable<T> {
+    return core::fmt::Display<T>::fmt(lock_->data_, f);
+  }
 
  private:
   friend class Mutex<T>;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "vorx/core/result/result.hpp"
+#include "vorx/std/sync/debug_support.hpp"
 #include "vorx/core/result/result_ref.hpp"
 #include "vorx/std/sync/nonpoison/would_block.hpp"
 #include "vorx/std/sys/sync/rwlock/futex.hpp"
@@ -59,12 +60,25 @@ class RwLock {
   T& get_mut() noexcept { return data_; }
   T into_inner() && { return std::move(data_); }
 
+  // "RwLock { data: 5, .. }"; the data shows as <locked> while a writer
+  // holds the lock.
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+    auto d = f.debug_struct("RwLock");
+    if (inner_.try_read()) {
+      d.field("data", data_);
+      inner_.read_unlock();
+    } else {
+      d.field_with("data", &detail::write_locked);
+    }
+    return d.finish_non_exhaustive();
+  }
+
  private:
   friend class RwLockReadGuard<T>;
   friend class RwLockWriteGuard<T>;
   friend struct sys::sync::TestAccess;
 
-  sys::sync::rwlock::futex::RwLock inner_;
+  mutable sys::sync::rwlock::futex::RwLock inner_;
   T data_;
 };
 
@@ -86,6 +100,13 @@ class [[nodiscard]] RwLockReadGuard {
 
   const T& operator*() const noexcept { return lock_->data_; }
   const T* operator->() const noexcept { return &lock_->data_; }
+
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+    return core::fmt::Debug<T>::fmt(lock_->data_, f);
+  }
+  core::fmt::Result fmt(core::fmt::Formatter& f) const requires detail::Displayable<T> {
+    return core::fmt::Display<T>::fmt(lock_->data_, f);
+  }
 
  private:
   friend class RwLock<T>;
@@ -113,6 +134,13 @@ class [[nodiscard]] RwLockWriteGuard {
 
   T& operator*() const noexcept { return lock_->data_; }
   T* operator->() const noexcept { return &lock_->data_; }
+
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+    return core::fmt::Debug<T>::fmt(lock_->data_, f);
+  }
+  core::fmt::Result fmt(core::fmt::Formatter& f) const requires detail::Displayable<T> {
+    return core::fmt::Display<T>::fmt(lock_->data_, f);
+  }
 
  private:
   friend class RwLock<T>;

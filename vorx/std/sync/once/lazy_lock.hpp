@@ -16,6 +16,7 @@
 
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/panicking/panicking.hpp"
+#include "vorx/std/sync/debug_support.hpp"
 #include "vorx/std/sync/once/once.hpp"
 
 namespace vorx::sync::lazy_lock {
@@ -75,6 +76,11 @@ class LazyLock {
   Option<const T&> get() const noexcept {
     if (!once_.is_completed()) return None;
     return SomeRef(std::as_const(value_));
+  }
+
+  // "LazyLock(5)", or "LazyLock(<uninit>)" before the first use.
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+    return detail::debug_cell(f, "LazyLock", once_.is_completed() ? &value_ : nullptr);
   }
 
  private:

@@ -14,6 +14,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "vorx/core/fmt/builders.hpp"
+#include "vorx/core/fmt/builtin.hpp"
+#include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/std/sys/sync/once/futex.hpp"
 
@@ -79,6 +82,11 @@ class Once {
   // Blocks until an initialiser has completed, ignoring poisoning.
   void wait_force(Location location = Location::caller()) {
     if (!inner_.is_completed()) inner_.wait(true, location);
+  }
+
+  // "Once { .. }"
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const {
+    return f.debug_struct("Once").finish_non_exhaustive();
   }
 
  private:

@@ -17,6 +17,7 @@
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/result/result_ref.hpp"
+#include "vorx/std/sync/debug_support.hpp"
 #include "vorx/std/sync/once/once.hpp"
 
 namespace vorx::sync::once_lock {
@@ -108,6 +109,11 @@ class OnceLock {
   }
 
   bool is_initialized() const noexcept { return once_.is_completed(); }
+
+  // "OnceLock(5)", or "OnceLock(<uninit>)" while empty.
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+    return detail::debug_cell(f, "OnceLock", once_.is_completed() ? &value_ : nullptr);
+  }
 
  private:
   friend struct sys::sync::TestAccess;

@@ -18,6 +18,7 @@
 
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/result/result_ref.hpp"
+#include "vorx/std/sync/debug_support.hpp"
 #include "vorx/std/sync/poison/flag.hpp"
 #include "vorx/std/sync/poison/poison_error.hpp"
 #include "vorx/std/sys/sync/mutex/futex.hpp"
@@ -67,12 +68,26 @@ class Mutex {
   // The value, consuming the mutex.
   LockResult<T> into_inner() && { return map_result<T>(poison_.get(), std::move(data_)); }
 
+  // "Mutex { data: 5, poisoned: false, .. }"; the data shows as <locked>
+  // while another guard holds the lock.
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+    auto d = f.debug_struct("Mutex");
+    if (inner_.try_lock()) {
+      d.field("data", data_);
+      inner_.unlock();
+    } else {
+      d.field_with("data", &detail::write_locked);
+    }
+    d.field("poisoned", poison_.get());
+    return d.finish_non_exhaustive();
+  }
+
  private:
   friend class MutexGuard<T>;
   friend class condvar::Condvar;
   friend struct sys::sync::TestAccess;
 
-  sys::sync::mutex::futex::Mutex inner_;
+  mutable sys::sync::mutex::futex::Mutex inner_;
   Flag poison_;
   T data_;
 };
@@ -98,6 +113,14 @@ class [[nodiscard]] MutexGuard {
 
   T& operator*() const noexcept { return lock_->data_; }
   T* operator->() const noexcept { return &lock_->data_; }
+
+  // The guarded value's own forms.
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+    return core::fmt::Debug<T>::fmt(lock_->data_, f);
+  }
+  core::fmt::Result fmt(core::fmt::Formatter& f) const requires detail::Displayable<T> {
+    return core::fmt::Display<T>::fmt(lock_->data_, f);
+  }
 
  private:
   friend class Mutex<T>;

@@ -14,6 +14,8 @@
 
 #include <utility>
 
+#include "vorx/core/fmt/builders.hpp"
+#include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/result/result_ref.hpp"
@@ -33,6 +35,14 @@ class PoisonError {
   const std::remove_reference_t<G>& get_ref() const noexcept { return guard_; }
   std::remove_reference_t<G>& get_mut() noexcept { return guard_; }
 
+  // "PoisonError { .. }"
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const {
+    return f.debug_struct("PoisonError").finish_non_exhaustive();
+  }
+  core::fmt::Result fmt(core::fmt::Formatter& f) const { return f.pad(MESSAGE); }
+
+  static constexpr const char* MESSAGE = "poisoned lock: another thread panicked while holding it";
+
  private:
   G guard_;
 };
@@ -51,6 +61,16 @@ class TryLockError {
 
   // The poison error, when that is the reason.
   Option<PoisonError<G>> poisoned() && { return std::move(poisoned_); }
+
+  // "Poisoned(PoisonError { .. })" or "WouldBlock"
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const {
+    if (poisoned_.is_some()) return f.debug_tuple("Poisoned").field(*poisoned_).finish();
+    return f.write_str("WouldBlock");
+  }
+  core::fmt::Result fmt(core::fmt::Formatter& f) const {
+    if (poisoned_.is_some()) return f.pad(PoisonError<G>::MESSAGE);
+    return f.pad("try_lock failed because the operation would block");
+  }
 
  private:
   TryLockError() = default;

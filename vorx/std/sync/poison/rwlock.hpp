@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "vorx/core/result/result.hpp"
+#include "vorx/std/sync/debug_support.hpp"
 #include "vorx/core/result/result_ref.hpp"
 #include "vorx/std/sync/poison/flag.hpp"
 #include "vorx/std/sync/poison/poison_error.hpp"
@@ -67,6 +68,20 @@ class RwLock {
   LockResult<T&> get_mut() { return map_result<T&>(poison_.get(), data_); }
   LockResult<T> into_inner() && { return map_result<T>(poison_.get(), std::move(data_)); }
 
+  // "RwLock { data: 5, poisoned: false, .. }"; the data shows as <locked> while a writer
+  // holds the lock.
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+    auto d = f.debug_struct("RwLock");
+    if (inner_.try_read()) {
+      d.field("data", data_);
+      inner_.read_unlock();
+    } else {
+      d.field_with("data", &detail::write_locked);
+    }
+    d.field("poisoned", poison_.get());
+    return d.finish_non_exhaustive();
+  }
+
  private:
   friend class RwLockReadGuard<T>;
   friend class RwLockWriteGuard<T>;
@@ -81,7 +96,7 @@ class RwLock {
     return core::Ok(std::move(locked.value()));
   }
 
-  sys::sync::rwlock::futex::RwLock inner_;
+  mutable sys::sync::rwlock::futex::RwLock inner_;
   Flag poison_;
   T data_;
 };
@@ -104,6 +119,13 @@ class [[nodiscard]] RwLockReadGuard {
 
   const T& operator*() const noexcept { return lock_->data_; }
   const T* operator->() const noexcept { return &lock_->data_; }
+
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+    return core::fmt::Debug<T>::fmt(lock_->data_, f);
+  }
+  core::fmt::Result fmt(core::fmt::Formatter& f) const requires detail::Displayable<T> {
+    return core::fmt::Display<T>::fmt(lock_->data_, f);
+  }
 
  private:
   friend class RwLock<T>;
@@ -133,6 +155,13 @@ class [[nodiscard]] RwLockWriteGuard {
 
   T& operator*() const noexcept { return lock_->data_; }
   T* operator->() const noexcept { return &lock_->data_; }
+
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+    return core::fmt::Debug<T>::fmt(lock_->data_, f);
+  }
+  core::fmt::Result fmt(core::fmt::Formatter& f) const requires detail::Displayable<T> {
+    return core::fmt::Display<T>::fmt(lock_->data_, f);
+  }
 
  private:
   friend class RwLock<T>;

@@ -18,6 +18,7 @@
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/panicking/panicking.hpp"
+#include "vorx/std/sync/debug_support.hpp"
 #include "vorx/std/sys/sync/mutex/futex.hpp"
 #include "vorx/std/thread/id/current_id.hpp"
 
@@ -41,7 +42,7 @@ class ReentrantLock {
   // Takes the lock, or nests when this thread already holds it. Panics with
   // "lock count overflow in reentrant mutex" after 4294967295 nested guards
   // (and leaves the lock as it was).
-  ReentrantLockGuard<T> lock(Location location = Location::caller()) {
+  ReentrantLockGuard<T> lock(Location location = Location::caller()) const {
     const u64 me = thread::current_id().as_u64();
     // Only this thread stores its own id here, so seeing it means owning.
     if (owner_.load(std::memory_order_relaxed) == me) {
@@ -58,7 +59,7 @@ class ReentrantLock {
 
   // As `lock`, but returns no guard instead of blocking on another owner or
   // overflowing the count.
-  Option<ReentrantLockGuard<T>> try_lock() {
+  Option<ReentrantLockGuard<T>> try_lock() const {
     const u64 me = thread::current_id().as_u64();
     if (owner_.load(std::memory_order_relaxed) == me) {
       if (lock_count_ == std::numeric_limits<u32>::max()) return None;
@@ -74,20 +75,31 @@ class ReentrantLock {
   T& get_mut() noexcept { return data_; }
   T into_inner() && { return std::move(data_); }
 
+  // "ReentrantLock { data: 5, .. }"; the data shows as <locked> while
+  // another thread owns the lock.
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+    auto d = f.debug_struct("ReentrantLock");
+    Option<ReentrantLockGuard<T>> guard = try_lock();
+    if (guard.is_some()) d.field("data", data_);
+    else d.field_with("data", &detail::write_locked);
+    return d.finish_non_exhaustive();
+  }
+
  private:
   friend class ReentrantLockGuard<T>;
   friend struct sys::sync::TestAccess;
 
-  void unlock() noexcept {
+  void unlock() const noexcept {
     if (--lock_count_ == 0) {
       owner_.store(0, std::memory_order_relaxed);
       mutex_.unlock();
     }
   }
 
-  std::atomic<u64> owner_{0};
-  sys::sync::mutex::futex::Mutex mutex_;
-  u32 lock_count_ = 0;
+  // The lock state changes under shared access; only the data is const.
+  mutable std::atomic<u64> owner_{0};
+  mutable sys::sync::mutex::futex::Mutex mutex_;
+  mutable u32 lock_count_ = 0;
   T data_;
 };
 
@@ -111,11 +123,18 @@ class [[nodiscard]] ReentrantLockGuard {
   const T& operator*() const noexcept { return lock_->data_; }
   const T* operator->() const noexcept { return &lock_->data_; }
 
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+    return core::fmt::Debug<T>::fmt(lock_->data_, f);
+  }
+  core::fmt::Result fmt(core::fmt::Formatter& f) const requires detail::Displayable<T> {
+    return core::fmt::Display<T>::fmt(lock_->data_, f);
+  }
+
  private:
   friend class ReentrantLock<T>;
-  explicit ReentrantLockGuard(ReentrantLock<T>& lock) noexcept : lock_(&lock) {}
+  explicit ReentrantLockGuard(const ReentrantLock<T>& lock) noexcept : lock_(&lock) {}
 
-  ReentrantLock<T>* lock_;
+  const ReentrantLock<T>* lock_;
 };
 
 }  // namespace vorx::sync::reentrant_lock

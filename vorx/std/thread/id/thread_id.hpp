@@ -10,6 +10,9 @@
 
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/fmt/builders.hpp"
+#include "vorx/core/fmt/builtin.hpp"
+#include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/option/option.hpp"
 
 namespace vorx::thread {
@@ -31,6 +34,11 @@ class ThreadId {
   static constexpr ThreadId from_nonzero_unchecked(u64 value) noexcept { return ThreadId(value); }
 
   constexpr u64 as_u64() const noexcept { return value_; }
+
+  // "ThreadId(1)"
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const {
+    return f.debug_tuple("ThreadId").field(value_).finish();
+  }
 
   friend constexpr bool operator==(ThreadId, ThreadId) noexcept = default;
   friend constexpr std::strong_ordering operator<=>(ThreadId, ThreadId) noexcept = default;

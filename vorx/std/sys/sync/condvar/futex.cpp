@@ -2,16 +2,20 @@
 
 namespace vorx::sys::sync::condvar::futex {
 
-bool Condvar::wait_until(Mutex& mutex, const timespec* deadline) noexcept {
+bool Condvar::wait_optional_timeout(Mutex& mutex, Option<Duration> timeout) {
   // Read before the mutex is released: a notify issued after this point
   // changes the counter, and the wait then returns at once.
   u32 seen = futex_.load(std::memory_order_relaxed);
   mutex.unlock();
-  bool woken = sync::futex::futex_wait_until(futex_, seen, deadline);
+  bool woken = sync::futex::futex_wait(futex_, seen, timeout);
   mutex.lock();
   return woken;
 }
 
-void Condvar::wait(Mutex& mutex) noexcept { wait_until(mutex, nullptr); }
+void Condvar::wait(Mutex& mutex) { wait_optional_timeout(mutex, core::None); }
+
+bool Condvar::wait_timeout(Mutex& mutex, Duration timeout) {
+  return wait_optional_timeout(mutex, core::Some(timeout));
+}
 
 }  // namespace vorx::sys::sync::condvar::futex

@@ -16,6 +16,8 @@
 
 namespace vorx::sys::sync::condvar::futex {
 
+using core::Option;
+using core::time::Duration;
 using sync::futex::Futex;
 using sync::mutex::futex::Mutex;
 
@@ -40,14 +42,17 @@ class Condvar {
 
   // Releases `mutex` (held by the caller), sleeps until notified (or
   // spuriously woken), and takes `mutex` again.
-  VORX_API void wait(Mutex& mutex) noexcept;
+  VORX_API void wait(Mutex& mutex);
+
+  // As `wait`, for at most `timeout`. False means the time ran out; a
+  // notify, a spurious wake-up or an interrupted wait give true.
+  VORX_API bool wait_timeout(Mutex& mutex, Duration timeout);
 
  private:
   friend struct sync::TestAccess;
 
-  // The common body of the waits; `deadline` is absolute on the monotonic
-  // clock, or null for none. False means the deadline passed.
-  bool wait_until(Mutex& mutex, const timespec* deadline) noexcept;
+  // The common body of the waits.
+  bool wait_optional_timeout(Mutex& mutex, Option<Duration> timeout);
 
   Futex futex_;
 };

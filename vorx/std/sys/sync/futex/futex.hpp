@@ -17,6 +17,9 @@
 
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/option/option.hpp"
+#include "vorx/core/time/duration.hpp"
+#include "vorx/std/sys/time/timespec.hpp"
 
 namespace vorx::sys::sync {
 // Unit tests read the words of the primitives through this friend.
@@ -24,6 +27,9 @@ struct TestAccess;
 }  // namespace vorx::sys::sync
 
 namespace vorx::sys::sync::futex {
+
+using core::Option;
+using core::time::Duration;
 
 // The word a thread sleeps on.
 using Futex = std::atomic<u32>;
@@ -38,25 +44,6 @@ inline constexpr int WAKE_PRIVATE = 1 | 128;
 inline constexpr u32 BITSET_MATCH_ANY = 0xFFFFFFFF;
 inline constexpr int WAKE_ALL_COUNT = std::numeric_limits<i32>::max();
 }  // namespace detail
-
-// The absolute monotonic time `secs` seconds and `nanos` nanoseconds from
-// now. Reports false when the deadline does not fit a `timespec`; such a
-// deadline is as good as none.
-inline bool monotonic_deadline_after(u64 secs, u32 nanos, timespec& deadline) {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  i64 sec;
-  if (secs > u64(std::numeric_limits<i64>::max())) return false;
-  if (__builtin_add_overflow(i64(now.tv_sec), i64(secs), &sec)) return false;
-  i64 nsec = i64(now.tv_nsec) + i64(nanos);
-  if (nsec > 999999999) {
-    nsec -= 1000000000;
-    if (__builtin_add_overflow(sec, i64{1}, &sec)) return false;
-  }
-  deadline.tv_sec = sec;
-  deadline.tv_nsec = nsec;
-  return true;
-}
 
 // Sleeps while `word` holds `expected`, until woken or until the absolute
 // monotonic `deadline` (none when null). Returns false only when the deadline
@@ -77,6 +64,25 @@ inline bool futex_wait_until(const Futex& word, u32 expected, const timespec* de
 // Sleeps while `word` holds `expected`, with no deadline.
 inline bool futex_wait(const Futex& word, u32 expected) {
   return futex_wait_until(word, expected, nullptr);
+}
+
+// Sleeps while `word` holds `expected`, for at most `timeout` when one is
+// given. The timeout becomes an absolute deadline on the monotonic clock, so
+// that an interrupted and resumed wait does not start its time again; a
+// deadline too far away to represent is no deadline at all. Returns false
+// only when the time ran out.
+inline bool futex_wait(const Futex& word, u32 expected, Option<Duration> timeout) {
+  timespec deadline;
+  const timespec* until = nullptr;
+  if (timeout.is_some()) {
+    Option<time::Timespec> at = time::Timespec::now(CLOCK_MONOTONIC).checked_add_duration(*timeout);
+    if (at.is_some()) {
+      deadline.tv_sec = at->tv_sec();
+      deadline.tv_nsec = long(at->tv_nsec());
+      until = &deadline;
+    }
+  }
+  return futex_wait_until(word, expected, until);
 }
 
 // Wakes one thread sleeping on `word`; reports whether there was one.

@@ -16,6 +16,9 @@
 
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/fmt/builders.hpp"
+#include "vorx/core/fmt/builtin.hpp"
+#include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/std/sys/sync/futex/futex.hpp"
 
@@ -46,6 +49,11 @@ class OnceState {
   void poison() noexcept { set_state_to_ = POISONED; }
 
   u32 set_state_to() const noexcept { return set_state_to_; }
+
+  // "OnceState { poisoned: false }"
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const {
+    return f.debug_struct("OnceState").field("poisoned", poisoned_).finish();
+  }
 
  private:
   bool poisoned_;

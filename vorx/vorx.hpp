@@ -28,7 +28,11 @@
 
 #include "vorx/std/alloc/alloc_error_hook.hpp"
 #include "vorx/std/io/error.hpp"
+#include "vorx/std/panic/backtrace_style.hpp"
 #include "vorx/std/panic/catch_unwind.hpp"
+#include "vorx/std/panic/hook.hpp"
+#include "vorx/std/panic/panic_hook_info.hpp"
+#include "vorx/std/panic/raise.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
 #include "vorx/std/process/abort.hpp"
 #include "vorx/std/rt/fatal.hpp"

@@ -65,8 +65,12 @@ TEST(FatalPaths, SecondDefaultReportSkipsTheBacktrace) {
 TEST(FatalPaths, AllocationFailureWithoutOsLayerIsANonUnwindingPanic) {
   auto r = run_program("fatal_paths", {.args = {"oom-no-os-layer"}});
   EXPECT_EQ(r.signal, SIGABRT);
-  EXPECT_EQ(r.err.rfind("panicked at vorx/", 0), 0u) << r.err;
-  EXPECT_NE(r.err.find(":\nmemory allocation of 77 bytes failed\n"), std::string::npos) << r.err;
+  EXPECT_EQ(vorx::testing::mask_thread_ids(r.err).rfind("\nthread '<unnamed>' (TID) panicked at vorx/", 0), 0u)
+      << r.err;
+  EXPECT_TRUE(r.err.ends_with(":\nmemory allocation of 77 bytes failed\n"
+                              "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n"
+                              "thread caused non-unwinding panic. aborting.\n"))
+      << r.err;
 }
 
 TEST(FatalPaths, CapacityOverflowPanics) {
@@ -78,8 +82,14 @@ TEST(FatalPaths, CapacityOverflowPanics) {
 TEST(FatalPaths, UnwrapOfNoneReportsTheCallersLocation) {
   auto r = run_program("fatal_paths", {.args = {"unwrap-none"}});
   EXPECT_EQ(r.signal, SIGABRT);
-  EXPECT_EQ(r.err.rfind("panicked at tests/programs/fatal_paths.cpp:", 0), 0u) << r.err;
-  EXPECT_TRUE(r.err.ends_with(":\ncalled `Option::unwrap()` on a `None` value\n")) << r.err;
+  EXPECT_EQ(vorx::testing::mask_thread_ids(r.err).rfind(
+                "\nthread '<unnamed>' (TID) panicked at tests/programs/fatal_paths.cpp:", 0),
+            0u)
+      << r.err;
+  EXPECT_TRUE(r.err.ends_with(":\ncalled `Option::unwrap()` on a `None` value\n"
+                              "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n"
+                              "fatal runtime error: failed to initiate panic, error 5, aborting\n"))
+      << r.err;
 }
 
 TEST(PanicCounts, AlwaysAbortBitIsStickyAndMaskedFromTheCount) {

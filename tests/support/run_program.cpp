@@ -151,3 +151,29 @@ ProgramResult run_executable(const std::string& path, const ProgramOptions& opti
 }
 
 }  // namespace vorx::testing
+
+namespace vorx::testing {
+
+std::string mask_thread_ids(const std::string& text) {
+  std::string out;
+  size_t pos = 0;
+  while (true) {
+    const size_t open = text.find("' (", pos);
+    if (open == std::string::npos) break;
+    size_t digit = open + 3;
+    size_t end = digit;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end == digit || text.compare(end, 11, ") panicked ") != 0) {
+      out.append(text, pos, open + 3 - pos);
+      pos = open + 3;
+      continue;
+    }
+    out.append(text, pos, digit - pos);
+    out += "TID";
+    pos = end;
+  }
+  out.append(text, pos, std::string::npos);
+  return out;
+}
+
+}  // namespace vorx::testing

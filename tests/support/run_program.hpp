@@ -37,3 +37,11 @@ ProgramResult run_program(const std::string& name, const ProgramOptions& options
 ProgramResult run_executable(const std::string& path, const ProgramOptions& options = {});
 
 }  // namespace vorx::testing
+
+namespace vorx::testing {
+
+// `text` with the thread number of every panic report line ("thread 'name'
+// (12345) panicked") replaced by "TID", so reports compare exactly.
+std::string mask_thread_ids(const std::string& text);
+
+}  // namespace vorx::testing

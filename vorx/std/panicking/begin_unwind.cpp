@@ -1,22 +1,37 @@
-// The interim panic handler.
+// The panic handler: every panic entry point of core ends here.
 //
-// Until the unwinding machinery (hook registry, default hook, exception
-// object) is in place, a panic reports "panicked at {location}:\n{message}\n"
-// on standard error and aborts. The message is rendered straight into
-// descriptor 2, so the report allocates nothing.
-#include "vorx/core/fmt/compile/format_args.hpp"
-#include "vorx/core/fmt/impls/vocabulary.hpp"
+// A plain static message becomes a StaticStrPayload (nothing allocated until
+// the bridge boxes it); a message with arguments a FormatStringPayload,
+// formatted only when first needed.
 #include "vorx/core/panicking/panic_info.hpp"
-#include "vorx/std/process/abort.hpp"
-#include "vorx/std/sys/stdio/raw_stderr_sink.hpp"
+#include "vorx/std/panicking/format_string_payload.hpp"
+#include "vorx/std/panicking/panic_with_hook.hpp"
+#include "vorx/std/panicking/static_str_payload.hpp"
+#include "vorx/std/sys/backtrace/short_backtrace.hpp"
+
+namespace {
+
+using vorx::core::panicking::PanicInfo;
+using vorx::core::panicking::PanicPayload;
+
+[[noreturn]] void begin_unwind(const void* data) {
+  const PanicInfo& info = *static_cast<const PanicInfo*>(data);
+  if (vorx::Option<vorx::Str> text = info.message->as_str(); text.is_some()) {
+    vorx::panicking::StaticStrPayload payload(*text);
+    vorx::panicking::panic_with_hook(PanicPayload::of(payload), *info.location, info.can_unwind,
+                                     info.force_no_backtrace);
+  }
+  vorx::panicking::FormatStringPayload payload(*info.message);
+  vorx::panicking::panic_with_hook(PanicPayload::of(payload), *info.location, info.can_unwind,
+                                   info.force_no_backtrace);
+}
+
+}  // namespace
 
 namespace __vorxc {
 
-void vorx_begin_unwind(const vorx::core::panicking::PanicInfo* info) {
-  vorx::sys::stdio::RawStderr err;
-  // A failing descriptor 2 leaves nothing to report to; abort regardless.
-  (void)vorx::write<"panicked at {}:\n{}\n">(err, *info->location, *info->message);
-  vorx::process::abort();
+void vorx_begin_unwind(const PanicInfo* info) {
+  vorx::sys::backtrace::__vorx_end_short_backtrace(&begin_unwind, info);
 }
 
 }  // namespace __vorxc

@@ -1,0 +1,18 @@
+#include "vorx/std/sys/backtrace/lock.hpp"
+
+#include "vorx/std/sys/sync/mutex/futex.hpp"
+
+namespace vorx::sys::backtrace {
+
+namespace {
+constinit sync::mutex::futex::Mutex g_lock;
+}  // namespace
+
+BacktraceLock lock() {
+  g_lock.lock();
+  return BacktraceLock();
+}
+
+BacktraceLock::~BacktraceLock() { g_lock.unlock(); }
+
+}  // namespace vorx::sys::backtrace

@@ -11,50 +11,48 @@
 
 namespace vorx::core::io::messages {
 
-using K = ErrorKind;
-
 // Reading and writing.
-inline constexpr StaticMessage WRITE_ALL_EOF{"failed to write whole buffer", K::WriteZero};
-inline constexpr StaticMessage READ_EXACT_EOF{"failed to fill whole buffer", K::UnexpectedEof};
-inline constexpr StaticMessage INVALID_UTF8{"stream did not contain valid UTF-8", K::InvalidData};
-inline constexpr StaticMessage BUFFERED_WRITE_ZERO{"failed to write the buffered data", K::WriteZero};
-inline constexpr StaticMessage READ_BUFFER_ALLOC{"failed to allocate read buffer", K::OutOfMemory};
+inline constexpr StaticMessage WRITE_ALL_EOF{"failed to write whole buffer", ErrorKind::WriteZero};
+inline constexpr StaticMessage READ_EXACT_EOF{"failed to fill whole buffer", ErrorKind::UnexpectedEof};
+inline constexpr StaticMessage INVALID_UTF8{"stream did not contain valid UTF-8", ErrorKind::InvalidData};
+inline constexpr StaticMessage BUFFERED_WRITE_ZERO{"failed to write the buffered data", ErrorKind::WriteZero};
+inline constexpr StaticMessage READ_BUFFER_ALLOC{"failed to allocate read buffer", ErrorKind::OutOfMemory};
 
 // Strings handed to the operating system.
 inline constexpr StaticMessage PATH_CONTAINS_NUL{"file name contained an unexpected NUL byte",
-                                                 K::InvalidInput};
-inline constexpr StaticMessage NUL_ERROR{"data provided contains a nul byte", K::InvalidInput};
-inline constexpr StaticMessage NUL_IN_DATA{"nul byte found in provided data", K::InvalidInput};
+                                                 ErrorKind::InvalidInput};
+inline constexpr StaticMessage NUL_ERROR{"data provided contains a nul byte", ErrorKind::InvalidInput};
+inline constexpr StaticMessage NUL_IN_DATA{"nul byte found in provided data", ErrorKind::InvalidInput};
 
 // Files and time.
-inline constexpr StaticMessage INVALID_TIMESTAMP{"invalid timestamp", K::InvalidData};
+inline constexpr StaticMessage INVALID_TIMESTAMP{"invalid timestamp", ErrorKind::InvalidData};
 inline constexpr StaticMessage CREATION_TIME_FILESYSTEM{
-    "creation time is not available for the filesystem", K::Unsupported};
+    "creation time is not available for the filesystem", ErrorKind::Unsupported};
 inline constexpr StaticMessage CREATION_TIME_PLATFORM{
-    "creation time is not available on this platform currently", K::Unsupported};
+    "creation time is not available on this platform currently", ErrorKind::Unsupported};
 inline constexpr StaticMessage COPY_SOURCE_NOT_FILE{
-    "the source path is neither a regular file nor a symlink to a regular file", K::InvalidInput};
+    "the source path is neither a regular file nor a symlink to a regular file", ErrorKind::InvalidInput};
 
 // Processes and threads.
-inline constexpr StaticMessage NO_PIDFD{"no pidfd was created.", K::Uncategorized};
-inline constexpr StaticMessage INVALID_STACK_SIZE{"invalid stack size", K::InvalidInput};
+inline constexpr StaticMessage NO_PIDFD{"no pidfd was created.", ErrorKind::Uncategorized};
+inline constexpr StaticMessage INVALID_STACK_SIZE{"invalid stack size", ErrorKind::InvalidInput};
 inline constexpr StaticMessage PARALLELISM_UNKNOWN{
-    "the number of hardware threads is not known for the target platform", K::NotFound};
+    "the number of hardware threads is not known for the target platform", ErrorKind::NotFound};
 inline constexpr StaticMessage NO_PROC_SELF_EXE{"no /proc/self/exe available. Is /proc mounted?",
-                                                K::Uncategorized};
+                                                ErrorKind::Uncategorized};
 
 // Sockets.
-inline constexpr StaticMessage ZERO_TIMEOUT{"cannot set a 0 duration timeout", K::InvalidInput};
-inline constexpr StaticMessage NO_ERROR_AFTER_POLLHUP{"no error set after POLLHUP", K::Uncategorized};
-inline constexpr StaticMessage CONNECTION_TIMED_OUT{"connection timed out", K::TimedOut};
-inline constexpr StaticMessage INVALID_PORT{"invalid port value", K::InvalidInput};
-inline constexpr StaticMessage INVALID_SOCKET_ADDRESS{"invalid socket address", K::InvalidInput};
-inline constexpr StaticMessage INVALID_ARGUMENT{"invalid argument", K::InvalidInput};
+inline constexpr StaticMessage ZERO_TIMEOUT{"cannot set a 0 duration timeout", ErrorKind::InvalidInput};
+inline constexpr StaticMessage NO_ERROR_AFTER_POLLHUP{"no error set after POLLHUP", ErrorKind::Uncategorized};
+inline constexpr StaticMessage CONNECTION_TIMED_OUT{"connection timed out", ErrorKind::TimedOut};
+inline constexpr StaticMessage INVALID_PORT{"invalid port value", ErrorKind::InvalidInput};
+inline constexpr StaticMessage INVALID_SOCKET_ADDRESS{"invalid socket address", ErrorKind::InvalidInput};
+inline constexpr StaticMessage INVALID_ARGUMENT{"invalid argument", ErrorKind::InvalidInput};
 inline constexpr StaticMessage NOT_A_UNIX_SOCKET{"file descriptor did not correspond to a Unix socket",
-                                                 K::InvalidInput};
+                                                 ErrorKind::InvalidInput};
 inline constexpr StaticMessage SOCKET_PATH_TOO_LONG{"path must be shorter than SUN_LEN",
-                                                    K::InvalidInput};
+                                                    ErrorKind::InvalidInput};
 inline constexpr StaticMessage SOCKET_PATH_CONTAINS_NUL{"paths must not contain interior null bytes",
-                                                        K::InvalidInput};
+                                                        ErrorKind::InvalidInput};
 
 }  // namespace vorx::core::io::messages

@@ -3,7 +3,10 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <thread>
+#include <vector>
 
 #include "vorx/std/io/error.hpp"
 
@@ -145,6 +148,23 @@ TEST_F(FromErrno, LastOsErrorReadsErrnoAndInstallsTheRecord) {
   EXPECT_TRUE(Error::last_os_error().is_interrupted());
   errno = EMFILE;
   EXPECT_EQ(Error::last_os_error().kind(), ErrorKind::TooManyOpenFiles);
+}
+
+TEST_F(FromErrno, RacingThreadsEachSeeTheInstalledRecord) {
+  // Every thread installs on its way to the error, so whichever store wins,
+  // each decode already sees the platform record.
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&wrong] {
+      for (int i = 0; i < 1000; ++i) {
+        errno = EPIPE;
+        if (Error::last_os_error().kind() != ErrorKind::BrokenPipe) wrong.fetch_add(1);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(FromRawCode, DecodesWithoutAnyFailedCallFirst) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <limits>
 
 namespace {
@@ -159,7 +160,9 @@ TEST(Duration, AbsDiffAndCompoundAssignment) {
 }
 
 TEST(DurationDeathTest, PanicsWithFixedTexts) {
-  EXPECT_DEATH(Duration(kU64Max, 1'000'000'000), "overflow in Duration::new");
+  // The panic names the caller's line.
+  EXPECT_DEATH(Duration(kU64Max, 1'000'000'000),
+               "duration_test.cpp:" + std::to_string(__LINE__ - 1) + ":[0-9]+:\noverflow in Duration::new");
   EXPECT_DEATH(Duration::from_mins(kU64Max / 60 + 1), "overflow in Duration::from_mins");
   EXPECT_DEATH(Duration::from_hours(kU64Max / 3600 + 1), "overflow in Duration::from_hours");
   EXPECT_DEATH(Duration::from_days(kU64Max / 86400 + 1), "overflow in Duration::from_days");

@@ -237,3 +237,20 @@ TEST(CustomError, KeepsItsKindAndTheTextCapacity) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IoResultVoidFmt, DebugAndUnwrap) {
+  const vorx::io::Result<void> ok = vorx::Ok();
+  const vorx::io::Result<void> failed = vorx::Err(ErrorKind::NotFound);
+  EXPECT_EQ(std::string_view(vorx::format<"{:?} {:?}">(ok, failed)), "Ok(()) Err(Kind(NotFound))");
+  ok.unwrap();
+  EXPECT_DEATH(failed.unwrap(), "called `Result::unwrap\\(\\)` on an `Err` value: Kind\\(NotFound\\)");
+  EXPECT_DEATH(failed.expect("opening the log"),
+               "error_fmt_test.cpp:[0-9]+:[0-9]+:\nopening the log: Kind\\(NotFound\\)");
+  vorx::io::Result<int> os = vorx::Err(Error::from_raw_os_error(EEXIST));
+  EXPECT_DEATH(os.unwrap(), "called `Result::unwrap\\(\\)` on an `Err` value: Os \\{ code: 17, kind: "
+                            "AlreadyExists, message: \"File exists\" \\}");
+}
+
+}  // namespace

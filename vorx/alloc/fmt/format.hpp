@@ -33,9 +33,20 @@ VORX_API usize estimated_capacity(const core::fmt::Arguments& args);
 namespace vorx {
 
 // Formats into a new String.
+// Formats into a new String: the same text and starting capacity as
+// format_inner(format_args<S>(args...)), rendered by direct calls.
 template <core::fmt::compile::FormatString S, class... Args>
 String format(const Args&... args) {
-  return alloc::fmt::format::format_inner(core::fmt::compile::format_args<S>(args...));
+  using C = core::fmt::compile::Compiled<S>;
+  if constexpr (C::is_static) {
+    static_assert(core::fmt::compile::detail::check_arguments<C, Args...>());
+    return String::from(Str(C::text.data(), C::text_len));
+  } else {
+    String out = String::with_capacity(C::string_capacity);
+    core::fmt::compile::detail::render<C>(core::fmt::Write::of(out), args...)
+        .expect("a formatting trait implementation returned an error when the underlying stream did not");
+    return out;
+  }
 }
 
 }  // namespace vorx

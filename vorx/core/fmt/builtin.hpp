@@ -18,7 +18,10 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/fmt/arguments.hpp"
+#include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/fmt/fwd.hpp"
+#include "vorx/core/fmt/num/digits.hpp"
+#include "vorx/core/fmt/options.hpp"
 #include "vorx/core/fmt/traits.hpp"
 #include "vorx/core/str/str.hpp"
 
@@ -114,8 +117,19 @@ constexpr bool nonnegative(T v) noexcept {
 template <Integer T>
 struct Display<T, void> {
   static Result fmt(const T& v, Formatter& f) {
-    if constexpr (sizeof(T) > 8) return num::fmt_u128(num::detail::magnitude(v), num::detail::nonnegative(v), f);
-    else return num::fmt_u64(num::detail::magnitude(v), num::detail::nonnegative(v), f);
+    if constexpr (sizeof(T) > 8) {
+      return num::fmt_u128(num::detail::magnitude(v), num::detail::nonnegative(v), f);
+    } else {
+      // Without width or "+" the number is its sign and digits, written at once.
+      if ((f.options().flags & (flags::kWidthGiven | flags::kSignPlus)) == 0) [[likely]] {
+        char buf[num::digits::kScratchU64 + 1];
+        char* const end = buf + sizeof buf;
+        char* p = num::digits::decimal_u64(num::detail::magnitude(v), end);
+        if (!num::detail::nonnegative(v)) *--p = '-';
+        return f.write_str(Str(p, static_cast<usize>(end - p)));
+      }
+      return num::fmt_u64(num::detail::magnitude(v), num::detail::nonnegative(v), f);
+    }
   }
 };
 template <Integer T>

@@ -2,6 +2,7 @@
 // exponent form, for 64- and 128-bit magnitudes (narrower types widen).
 #include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/fmt/formatter.hpp"
+#include "vorx/core/fmt/num/digits.hpp"
 
 namespace vorx::core::fmt::num {
 
@@ -10,42 +11,10 @@ namespace {
 using core::num::imp::fmt::Formatted;
 using core::num::imp::fmt::Part;
 
-// "00" to "99".
-constexpr char kDigitPairs[201] =
-    "0001020304050607080910111213141516171819"
-    "2021222324252627282930313233343536373839"
-    "4041424344454647484950515253545556575859"
-    "6061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 constexpr u64 k1e16 = 10000000000000000ull;
 
-inline void put_pair(char* p, u32 v) noexcept { __builtin_memcpy(p, kDigitPairs + 2 * v, 2); }
-
-// Four digits of `v` (below 10000) ending at `p`.
-inline void put_four(char* p, u32 v) noexcept {
-  put_pair(p - 4, v / 100);
-  put_pair(p - 2, v % 100);
-}
-
-// The decimal digits of `n`, ending at `end`; returns their start.
-inline char* decimal_u64(u64 n, char* end) noexcept {
-  char* p = end;
-  const bool zero = n == 0;
-  while (n >= 1000) {
-    const u64 q = n / 10000;
-    put_four(p, static_cast<u32>(n - q * 10000));
-    p -= 4;
-    n = q;
-  }
-  if (n >= 10) {
-    p -= 2;
-    put_pair(p, static_cast<u32>(n % 100));
-    n /= 100;
-  }
-  if (n != 0 || zero) *--p = static_cast<char>('0' + n);
-  return p;
-}
+using digits::decimal_u64;
+using digits::put_four;
 
 // Exactly 16 digits of `n` (below 10^16), zero-filled, ending at `end`.
 inline char* sixteen_digits(u64 n, char* end) noexcept {
@@ -172,8 +141,8 @@ Result exp_form(U n, bool is_nonnegative, bool upper, Formatter& f) {
   }
 
   // "d[.ddd]" then (added zeros) then "e" and the exponent.
-  char digits[48];
-  char* dend = digits + sizeof digits;
+  char mant[64];
+  char* dend = mant + sizeof mant;
   char* d = decimal_any(mantissa, dend);
   char text[64];
   usize len = 0;
@@ -183,7 +152,7 @@ Result exp_form(U n, bool is_nonnegative, bool upper, Formatter& f) {
   char tail[8];
   usize tlen = 0;
   tail[tlen++] = upper ? 'E' : 'e';
-  char ebuf[4];
+  char ebuf[digits::kScratchU64];
   char* e = decimal_u64(exponent, ebuf + sizeof ebuf);
   while (e != ebuf + sizeof ebuf) tail[tlen++] = *e++;
 
@@ -201,13 +170,13 @@ Result exp_form(U n, bool is_nonnegative, bool upper, Formatter& f) {
 }  // namespace
 
 Result fmt_u64(u64 magnitude, bool is_nonnegative, Formatter& f) {
-  char buf[24];
+  char buf[digits::kScratchU64 + 1];
   char* end = buf + sizeof buf;
   return decimal_out(decimal_u64(magnitude, end), end, is_nonnegative, f);
 }
 
 Result fmt_u128(u128 magnitude, bool is_nonnegative, Formatter& f) {
-  char buf[44];
+  char buf[64];
   char* end = buf + sizeof buf;
   return decimal_out(decimal_u128(magnitude, end), end, is_nonnegative, f);
 }

@@ -39,41 +39,57 @@ struct TypeAt<0, T, Rest...> {
 };
 
 // Plain-words checks of one argument against the trait its placeholder
-// names.
+// names, and the call of that trait.
 template <Use U, class T>
-constexpr FmtFn fmt_fn_for() {
+consteval bool check_trait() {
   if constexpr (U == Use::Display) {
     static_assert(Implements<Display, T>,
                   "an argument of a \"{}\" placeholder has no Display: specialise "
                   "vorx::core::fmt::Display<T> or give the type a member `Result fmt(Formatter&) const`");
-    return &erased_fmt<Display, T>;
   } else if constexpr (U == Use::Debug) {
     static_assert(Implements<Debug, T>,
                   "an argument of a \"{:?}\" placeholder has no Debug: specialise "
                   "vorx::core::fmt::Debug<T> or give the type a member `Result fmt_debug(Formatter&) const`");
-    return &erased_fmt<Debug, T>;
   } else if constexpr (U == Use::LowerHex) {
     static_assert(Implements<LowerHex, T>, "an argument of a \"{:x}\" placeholder has no LowerHex");
-    return &erased_fmt<LowerHex, T>;
   } else if constexpr (U == Use::UpperHex) {
     static_assert(Implements<UpperHex, T>, "an argument of a \"{:X}\" placeholder has no UpperHex");
-    return &erased_fmt<UpperHex, T>;
   } else if constexpr (U == Use::Octal) {
     static_assert(Implements<Octal, T>, "an argument of a \"{:o}\" placeholder has no Octal");
-    return &erased_fmt<Octal, T>;
   } else if constexpr (U == Use::Binary) {
     static_assert(Implements<Binary, T>, "an argument of a \"{:b}\" placeholder has no Binary");
-    return &erased_fmt<Binary, T>;
   } else if constexpr (U == Use::LowerExp) {
     static_assert(Implements<LowerExp, T>, "an argument of a \"{:e}\" placeholder has no LowerExp");
-    return &erased_fmt<LowerExp, T>;
   } else if constexpr (U == Use::UpperExp) {
     static_assert(Implements<UpperExp, T>, "an argument of a \"{:E}\" placeholder has no UpperExp");
-    return &erased_fmt<UpperExp, T>;
-  } else {
+  } else if constexpr (U == Use::Pointer) {
     static_assert(Implements<Pointer, T>, "an argument of a \"{:p}\" placeholder is not a pointer");
-    return &erased_fmt<Pointer, T>;
   }
+  return true;
+}
+
+template <Use U, class T>
+Result call_trait(const T& v, Formatter& f) {
+  if constexpr (U == Use::Display) return Display<T>::fmt(v, f);
+  else if constexpr (U == Use::Debug) return Debug<T>::fmt(v, f);
+  else if constexpr (U == Use::LowerHex) return LowerHex<T>::fmt(v, f);
+  else if constexpr (U == Use::UpperHex) return UpperHex<T>::fmt(v, f);
+  else if constexpr (U == Use::Octal) return Octal<T>::fmt(v, f);
+  else if constexpr (U == Use::Binary) return Binary<T>::fmt(v, f);
+  else if constexpr (U == Use::LowerExp) return LowerExp<T>::fmt(v, f);
+  else if constexpr (U == Use::UpperExp) return UpperExp<T>::fmt(v, f);
+  else return Pointer<T>::fmt(v, f);
+}
+
+template <Use U, class T>
+Result erased_call(const void* v, Formatter& f) {
+  return call_trait<U, T>(*static_cast<const T*>(v), f);
+}
+
+template <Use U, class T>
+constexpr FmtFn fmt_fn_for() {
+  static_assert(check_trait<U, T>());
+  return &erased_call<U, T>;
 }
 
 // A count argument as the engine reads it: 16 bits, saturating.
@@ -105,6 +121,57 @@ constexpr bool check_arguments() {
   static_assert(C::parsed.arg_count >= sizeof...(Args),
                 "an argument is given that the format string never uses");
   return true;
+}
+
+template <class C, u16 A, class... Args>
+u16 count_at(const void* const* values) {
+  using T = std::remove_cvref_t<typename TypeAt<A, Args...>::type>;
+  static_assert(Integer<T>, "a width or precision taken from an argument needs an integer argument");
+  return to_count(*static_cast<const T*>(values[A]));
+}
+
+// Renders piece K of the compiled string: a literal with one write, or a
+// placeholder by a direct call of its trait with the options it encodes.
+template <class C, usize K, class... Args>
+Result render_piece(Write out, const void* const* values) {
+  constexpr Piece piece = C::parsed.pieces[K];
+  if constexpr (piece.literal) {
+    return out.write_str(Str(C::text.data() + piece.begin, piece.len));
+  } else {
+    constexpr Placeholder ph = piece.ph;
+    using T = std::remove_cvref_t<typename TypeAt<ph.arg, Args...>::type>;
+    static_assert(check_trait<ph.use, T>());
+    FormattingOptions options;
+    options.flags = ph.flags;
+    if constexpr (ph.width_kind == CountKind::Literal) options.width = ph.width;
+    else if constexpr (ph.width_kind == CountKind::FromArg) options.width = count_at<C, ph.width, Args...>(values);
+    if constexpr (ph.precision_kind == CountKind::Literal) options.precision = ph.precision;
+    else if constexpr (ph.precision_kind == CountKind::FromArg)
+      options.precision = count_at<C, ph.precision, Args...>(values);
+    Formatter f(out, options);
+    return call_trait<ph.use, T>(*static_cast<const T*>(values[ph.arg]), f);
+  }
+}
+
+template <class C, class... Args, usize... K>
+Result render_pieces(Write out, const void* const* values, std::index_sequence<K...>) {
+  Result r = Ok();
+  // Stops at the first piece that fails.
+  (void)((r = render_piece<C, K, Args...>(out, values), r.is_ok()) && ...);
+  return r;
+}
+
+// Renders the compiled string C straight into `out`: the same output as
+// core::fmt::write over its byte code, without the walk.
+template <class C, class... Args>
+Result render(Write out, const Args&... args) {
+  static_assert(check_arguments<C, Args...>());
+  if constexpr (C::parsed.piece_count == 0) {
+    return Ok();
+  } else {
+    const void* const values[] = {static_cast<const void*>(&args)..., nullptr};
+    return render_pieces<C, Args...>(out, values, std::make_index_sequence<C::parsed.piece_count>{});
+  }
 }
 
 }  // namespace detail
@@ -144,8 +211,9 @@ auto format_args(const Args&... args) {
 }
 
 // Renders into a sink (a sink object, a Write, or a Formatter).
+// Through the byte code: core::fmt::write over format_args<S>.
 template <FormatString S, class Out, class... Args>
-Result write_to(Out& out, const Args&... args) {
+Result write_via_template(Out& out, const Args&... args) {
   return fmt::write(as_write(out), format_args<S>(args...));
 }
 
@@ -161,9 +229,13 @@ auto format_args(const Args&... args) {
 
 // Renders a compile-time format string into `out`: any sink object (a type
 // with `Result write_str(Str)`), a core::fmt::Write, or a Formatter.
+//
+// The output is exactly what core::fmt::write gives for format_args<S>; the
+// pieces are rendered by direct calls, since the string is known here.
 template <core::fmt::compile::FormatString S, class Out, class... Args>
 core::fmt::Result write(Out& out, const Args&... args) {
-  return core::fmt::write(core::fmt::as_write(out), core::fmt::compile::format_args<S>(args...));
+  using C = core::fmt::compile::Compiled<S>;
+  return core::fmt::compile::detail::render<C>(core::fmt::as_write(out), args...);
 }
 
 }  // namespace vorx

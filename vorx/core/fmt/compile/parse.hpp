@@ -430,6 +430,13 @@ struct Compiled {
   // The static form's text (braces unescaped), NUL-terminated.
   static constexpr std::array<char, S.size + 1> text = parsed.text;
   static constexpr usize text_len = parsed.text_len;
+  // The starting capacity of a String rendered from this string, by the rule
+  // of format_inner: the text for the static form; otherwise twice the
+  // literal text, or nothing when a placeholder comes first and there are
+  // fewer than 16 bytes of literal text.
+  static constexpr usize string_capacity =
+      is_static ? text_len
+                : (parsed.piece_count > 0 && !parsed.pieces[0].literal && text_len < 16) ? 0 : 2 * text_len;
 };
 
 }  // namespace vorx::core::fmt::compile

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "vorx/fmt.hpp"
 
 namespace vorx::testing {
@@ -22,13 +24,21 @@ struct CollectSink {
   }
 };
 
-// Renders through the compile-time front end into a std::string.
+// Renders through the compile-time front end into a std::string, both ways:
+// by the direct calls of vorx::write and by core::fmt::write over the byte
+// code of format_args. The two must agree (checked here) and the text is
+// returned.
 template <core::fmt::compile::FormatString S, class... A>
 std::string render(const A&... args) {
-  CollectSink sink;
-  auto r = vorx::write<S>(sink, args...);
-  if (r.is_err()) return "<error>";
-  return sink.text;
+  CollectSink direct;
+  const bool direct_ok = vorx::write<S>(direct, args...).is_ok();
+  CollectSink coded;
+  const bool coded_ok = core::fmt::compile::write_via_template<S>(coded, args...).is_ok();
+  EXPECT_EQ(direct.text, coded.text) << "the byte code and the direct render differ";
+  EXPECT_EQ(direct.calls, coded.calls) << "the byte code and the direct render write differently";
+  EXPECT_EQ(direct_ok, coded_ok);
+  if (!direct_ok) return "<error>";
+  return direct.text;
 }
 
 // Renders one value with explicit options through a trait.

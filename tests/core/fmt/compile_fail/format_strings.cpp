@@ -1,0 +1,115 @@
+// Compile-time checks of format strings, in pairs: with -DBAD the selected
+// case must fail to compile with its message; without it, the good twin must
+// compile. Selected by -DCASE_<name>.
+#include "vorx/fmt.hpp"
+
+struct NoFormatting {};
+
+struct Printable {
+  vorx::core::fmt::Result fmt(vorx::core::fmt::Formatter& f) const { return f.write_str("p"); }
+};
+
+void check() {
+  [[maybe_unused]] const vorx::Str s = "text";
+  [[maybe_unused]] const int n = 3;
+#if defined(CASE_unknown_type)
+#ifdef BAD
+  (void)vorx::format<"{:y}">(n);
+#else
+  (void)vorx::format<"{:x}">(n);
+#endif
+#elif defined(CASE_missing_argument)
+#ifdef BAD
+  (void)vorx::format<"{} {}">(n);
+#else
+  (void)vorx::format<"{} {}">(n, n);
+#endif
+#elif defined(CASE_missing_indexed_argument)
+#ifdef BAD
+  (void)vorx::format<"{2}">(n, n);
+#else
+  (void)vorx::format<"{1}{0}">(n, n);
+#endif
+#elif defined(CASE_unused_argument)
+#ifdef BAD
+  (void)vorx::format<"{}">(n, n);
+#else
+  (void)vorx::format<"{}{}">(n, n);
+#endif
+#elif defined(CASE_no_display)
+#ifdef BAD
+  (void)vorx::format<"{}">(NoFormatting{});
+#else
+  (void)vorx::format<"{}">(Printable{});
+#endif
+#elif defined(CASE_no_debug)
+#ifdef BAD
+  (void)vorx::format<"{:?}">(Printable{});
+#else
+  (void)vorx::format<"{:?}">(s);
+#endif
+#elif defined(CASE_hex_of_text)
+#ifdef BAD
+  (void)vorx::format<"{:x}">(s);
+#else
+  (void)vorx::format<"{:x}">(n);
+#endif
+#elif defined(CASE_pointer_of_integer)
+#ifdef BAD
+  (void)vorx::format<"{:p}">(n);
+#else
+  (void)vorx::format<"{:p}">(&n);
+#endif
+#elif defined(CASE_exp_of_text)
+#ifdef BAD
+  (void)vorx::format<"{:e}">(s);
+#else
+  (void)vorx::format<"{:e}">(n);
+#endif
+#elif defined(CASE_count_not_integer)
+#ifdef BAD
+  (void)vorx::format<"{:{}}">(s, s);
+#else
+  (void)vorx::format<"{:{}}">(s, n);
+#endif
+#elif defined(CASE_unmatched_close)
+#ifdef BAD
+  (void)vorx::format<"a } b">();
+#else
+  (void)vorx::format<"a }} b">();
+#endif
+#elif defined(CASE_unclosed_placeholder)
+#ifdef BAD
+  (void)vorx::format<"a {:>5">(n);
+#else
+  (void)vorx::format<"a {:>5}">(n);
+#endif
+#elif defined(CASE_bad_character)
+#ifdef BAD
+  (void)vorx::format<"{0x}">(n);
+#else
+  (void)vorx::format<"{0:x}">(n);
+#endif
+#elif defined(CASE_width_too_large)
+#ifdef BAD
+  (void)vorx::format<"{:70000}">(n);
+#else
+  (void)vorx::format<"{:65535}">(n);
+#endif
+#elif defined(CASE_write_checks_too)
+  vorx::String out;
+#ifdef BAD
+  (void)vorx::write<"{:q}">(out, n);
+#else
+  (void)vorx::write<"{:o}">(out, n);
+#endif
+#elif defined(CASE_format_args_checks_too)
+#ifdef BAD
+  (void)vorx::format_args<"{} {}">(n);
+#else
+  (void)vorx::format_args<"{} {}">(n, n);
+#endif
+#else
+#error "no case selected"
+#endif
+}

@@ -23,7 +23,8 @@ fi
 for sym in __vorx_alloc __vorx_dealloc __vorx_realloc __vorx_alloc_zeroed \
            __vorx_alloc_error_handler __rdl_alloc __rdl_dealloc __rdl_realloc \
            __rdl_alloc_zeroed __rdl_alloc_error_handler __vorx_no_alloc_shim_is_unstable_v2 \
-           vorx_begin_unwind; do
+           vorx_begin_unwind vorx_eh_personality vorx_panic __vorx_start_panic \
+           __vorx_panic_cleanup __vorx_drop_panic __vorx_foreign_exception __vorx_abort __vorx_try; do
   grep -qx "$sym" <<<"$exports" || { echo "missing unmangled export: $sym"; status=1; }
 done
 [ $status -eq 0 ] && echo "dynamic section and exports as expected ($(wc -l <<<"$exports") symbols)"

@@ -94,7 +94,9 @@ class Result {
     if (this != &o) *this = Result(o);
     return *this;
   }
-  constexpr ~Result() { destroy(); }
+  // A side whose destructor may panic (an I/O error owning a custom object)
+  // lets the panic unwind through here.
+  constexpr ~Result() noexcept(kNothrowDestroy) { destroy(); }
 
   constexpr bool is_ok() const noexcept { return ok_; }
   constexpr bool is_err() const noexcept { return !ok_; }
@@ -164,7 +166,9 @@ class Result {
   }
 
  private:
-  constexpr void destroy() noexcept {
+  static constexpr bool kNothrowDestroy =
+      std::is_nothrow_destructible_v<T> && std::is_nothrow_destructible_v<E>;
+  constexpr void destroy() noexcept(kNothrowDestroy) {
     if (ok_) std::destroy_at(&value_);
     else std::destroy_at(&error_);
   }

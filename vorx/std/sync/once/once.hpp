@@ -11,6 +11,7 @@
 // runs its initialiser again (told so through OnceState::is_poisoned()).
 #pragma once
 
+#include <source_location>
 #include <type_traits>
 #include <utility>
 
@@ -51,24 +52,28 @@ class Once {
   // Runs `f()` if no initialiser has completed yet; returns once one has
   // (this one or another thread's). Panics at the caller's location when the
   // Once is poisoned.
+  //
+  // The caller's position travels as a std::source_location (one pointer) and
+  // becomes a Location only on the slow path, so the completed case stays a
+  // single load.
   template <class F>
-  void call_once(F&& f, Location location = Location::caller()) {
+  void call_once(F&& f, std::source_location here = std::source_location::current()) {
     if (inner_.is_completed()) [[likely]]
       return;
     using Fn = std::remove_reference_t<F>;
     inner_.call(false, {const_cast<void*>(static_cast<const void*>(&f)), &detail::run_without_state<Fn>},
-                location);
+                Location::caller(here));
   }
 
   // Runs `f(state)` if no initialiser has completed yet, even when an earlier
   // one panicked or failed.
   template <class F>
-  void call_once_force(F&& f, Location location = Location::caller()) {
+  void call_once_force(F&& f, std::source_location here = std::source_location::current()) {
     if (inner_.is_completed()) [[likely]]
       return;
     using Fn = std::remove_reference_t<F>;
     inner_.call(true, {const_cast<void*>(static_cast<const void*>(&f)), &detail::run_with_state<Fn>},
-                location);
+                Location::caller(here));
   }
 
   // An initialiser has completed.
@@ -76,12 +81,12 @@ class Once {
 
   // Blocks until an initialiser (of another thread) has completed. Panics when
   // the Once is poisoned.
-  void wait(Location location = Location::caller()) {
-    if (!inner_.is_completed()) inner_.wait(false, location);
+  void wait(std::source_location here = std::source_location::current()) {
+    if (!inner_.is_completed()) inner_.wait(false, Location::caller(here));
   }
   // Blocks until an initialiser has completed, ignoring poisoning.
-  void wait_force(Location location = Location::caller()) {
-    if (!inner_.is_completed()) inner_.wait(true, location);
+  void wait_force(std::source_location here = std::source_location::current()) {
+    if (!inner_.is_completed()) inner_.wait(true, Location::caller(here));
   }
 
   // "Once { .. }"

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <limits>
+#include <source_location>
 #include <memory>
 #include <utility>
 
@@ -42,12 +43,12 @@ class ReentrantLock {
   // Takes the lock, or nests when this thread already holds it. Panics with
   // "lock count overflow in reentrant mutex" after 4294967295 nested guards
   // (and leaves the lock as it was).
-  ReentrantLockGuard<T> lock(Location location = Location::caller()) const {
+  ReentrantLockGuard<T> lock(std::source_location here = std::source_location::current()) const {
     const u64 me = thread::current_id().as_u64();
     // Only this thread stores its own id here, so seeing it means owning.
     if (owner_.load(std::memory_order_relaxed) == me) {
       if (lock_count_ == std::numeric_limits<u32>::max())
-        core::panicking::panic("lock count overflow in reentrant mutex", location);
+        core::panicking::panic("lock count overflow in reentrant mutex", Location::caller(here));
       ++lock_count_;
     } else {
       mutex_.lock();

@@ -91,7 +91,4 @@ VORX_API bool futex_wake(const Futex& word);
 // Wakes every thread sleeping on `word`.
 VORX_API void futex_wake_all(const Futex& word);
 
-// A hint to the processor inside a busy re-read loop.
-inline void spin_loop_hint() { __builtin_ia32_pause(); }
-
 }  // namespace vorx::sys::sync::futex

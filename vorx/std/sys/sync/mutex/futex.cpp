@@ -7,13 +7,13 @@ using sync::futex::futex_wake;
 
 // Re-reads the word while it is locked without sleepers, at most 100 times:
 // a holder often releases within that window, and then no system call is
-// needed at all.
+// needed at all. A plain re-read, without a pause instruction: under a
+// hypervisor that traps pause, 100 of them cost microseconds.
 u32 Mutex::spin() noexcept {
   int spins = 100;
   for (;;) {
     u32 state = futex_.load(std::memory_order_relaxed);
     if (state != LOCKED || spins == 0) return state;
-    sync::futex::spin_loop_hint();
     --spins;
   }
 }

@@ -8,7 +8,6 @@ using core::panicking::Location;
 using sync::futex::futex_wait;
 using sync::futex::futex_wake;
 using sync::futex::futex_wake_all;
-using sync::futex::spin_loop_hint;
 
 namespace {
 constexpr std::memory_order relaxed = std::memory_order_relaxed;
@@ -23,7 +22,6 @@ u32 RwLock::spin_read() {
   for (;;) {
     u32 state = state_.load(relaxed);
     if (state != WRITE_LOCKED || spins == 0) return state;
-    spin_loop_hint();
     --spins;
   }
 }
@@ -35,7 +33,6 @@ u32 RwLock::spin_write() {
   for (;;) {
     u32 state = state_.load(relaxed);
     if (is_unlocked(state) || has_writers_waiting(state) || spins == 0) return state;
-    spin_loop_hint();
     --spins;
   }
 }

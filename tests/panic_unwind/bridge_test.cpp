@@ -47,6 +47,7 @@ TEST(UnwindingBridge, Scenarios) {
       {__LINE__, "uncaught", SIGABRT, "",
        "fatal runtime error: failed to initiate panic, error 5, aborting\n"},
       {__LINE__, "resume-always-abort", SIGABRT, "", "aborting due to panic\n"},
+      {__LINE__, "abort", SIGABRT, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "case at line " << c.line << ": " << c.scenario);
@@ -61,6 +62,21 @@ TEST(UnwindingBridge, Scenarios) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
   }
+}
+
+// A foreign runtime deletes a panic whose payload panics when released:
+// that panic is reported, cannot unwind into the unwinder, and ends the
+// process as a non-unwinding panic.
+TEST(UnwindingBridge, PayloadDestructorThatPanicsDuringForeignDeletion) {
+  auto r = run_program("panic_bridge", {.args = {"cxx-swallows-panicking-payload"}, .unset = {"VORX_BACKTRACE"}});
+  EXPECT_EQ(r.signal, SIGABRT);
+  EXPECT_EQ(r.out, "C++ catch(...) ends here\n");
+  const std::string err = vorx::testing::mask_thread_ids(r.err);
+  const std::string first = "\nthread '<unnamed>' (TID) panicked at drop.cpp:3:4:\npayload destructor\n";
+  const std::string second_start = "\nthread '<unnamed>' (TID) panicked at vorx/core/panicking/";
+  const std::string second_end = ":\npanic in a function that cannot unwind\nthread caused non-unwinding panic. aborting.\n";
+  EXPECT_TRUE(err.starts_with(first + second_start)) << err;
+  EXPECT_TRUE(err.ends_with(second_end)) << err;
 }
 
 }  // namespace

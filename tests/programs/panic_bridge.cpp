@@ -140,6 +140,29 @@ int other_runtime_copy() {
   return 0;
 }
 
+// A payload whose destructor panics, released by a foreign runtime's
+// deletion: the destructor may not unwind into the unwinder.
+struct PanicsWhenDropped {
+  bool armed = true;
+  PanicsWhenDropped() = default;
+  PanicsWhenDropped(PanicsWhenDropped&& other) noexcept { other.armed = false; }
+  ~PanicsWhenDropped() noexcept(false) {
+    if (armed) vorx::core::panicking::panic("payload destructor", vorx::panic::Location{"drop.cpp", 3, 4});
+  }
+};
+
+int cxx_swallows_panicking_payload() {
+  try {
+    panic::resume_unwind(vorx::AnyBox::make(PanicsWhenDropped()));
+  } catch (...) {
+    printf("C++ catch(...) ends here\n");
+  }
+  printf("not reached\n");
+  return 0;
+}
+
+int abort_entry() { __vorxc::__vorx_abort(); }
+
 int uncaught() {
   Loud guard{"main frame"};
   panic::resume_unwind(vorx::AnyBox::make(1));
@@ -171,6 +194,8 @@ int main(int argc, char** argv) {
       {"cxx-swallows", cxx_catch_all_swallows},
       {"other-copy", other_runtime_copy},
       {"uncaught", uncaught},
+      {"cxx-swallows-panicking-payload", cxx_swallows_panicking_payload},
+      {"abort", abort_entry},
       {"resume-always-abort", resume_with_always_abort},
   };
   for (const Scenario& s : scenarios)

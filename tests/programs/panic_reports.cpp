@@ -177,6 +177,19 @@ int run(const std::string& mode) {
     catching([] { panic::raise<"{} and {}">(1, "two"); });
   } else if (mode == "empty-panic") {
     catching([] { vorx::panicking::EMPTY_PANIC("explicit panic"); });
+  } else if (mode == "concurrent") {
+    // Reports longer than the stack buffer are written in pieces; the
+    // backtrace lock keeps each whole.
+    std::thread threads[6];
+    for (int t = 0; t < 6; ++t) {
+      threads[t] = std::thread([t] {
+        const std::string text(700, static_cast<char>('a' + t));
+        for (int i = 0; i < 20; ++i) {
+          (void)panic::catch_unwind([&] { boom(Str(text.data(), text.size())); });
+        }
+      });
+    }
+    for (std::thread& t : threads) t.join();
   } else if (mode == "uncaught") {
     boom();
   } else {

@@ -200,6 +200,29 @@ TEST(PanicReports, ThreadNumberIsTheKernelsThreadId) {
   EXPECT_EQ(r.err, "\nthread 'main' (" + tid + ") panicked at prog.cpp:1:2:\nboom\n" + kHint);
 }
 
+TEST(PanicReports, ConcurrentReportsNeverInterleave) {
+  auto r = run_program("panic_reports", {.args = {"concurrent"}, .unset = {"VORX_BACKTRACE"}});
+  ASSERT_TRUE(r.exited);
+  std::string err = mask_thread_ids(r.err);
+  // The hint comes once, right after the first report.
+  const size_t hint = err.find(kHint);
+  ASSERT_NE(hint, std::string::npos);
+  err.erase(hint, kHint.size());
+  int counts[6] = {};
+  size_t pos = 0;
+  while (pos < err.size()) {
+    const std::string head = "\nthread '<unnamed>' (TID) panicked at prog.cpp:1:2:\n";
+    ASSERT_EQ(err.compare(pos, head.size(), head), 0) << "at byte " << pos;
+    pos += head.size();
+    const char c = err[pos];
+    ASSERT_TRUE(c >= 'a' && c < 'a' + 6) << "at byte " << pos;
+    ASSERT_EQ(err.compare(pos, 701, std::string(700, c) + "\n"), 0) << "at byte " << pos;
+    pos += 701;
+    ++counts[c - 'a'];
+  }
+  for (int t = 0; t < 6; ++t) EXPECT_EQ(counts[t], 20) << "thread " << t;
+}
+
 // Runs a scenario with standard error on a datagram-like socket, so that
 // each write the program makes arrives as one record.
 std::vector<std::string> stderr_writes(const char* scenario) {

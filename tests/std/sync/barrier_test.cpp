@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/std/sync/test_access.hpp"
 #include "vorx/std/sync/barrier/barrier.hpp"
 
 namespace {
@@ -25,17 +26,19 @@ TEST(Barrier, EachRoundReleasesTogetherWithOneLeader) {
   std::atomic<int> leaders{0};
   std::atomic<int> arrived[kRounds] = {};
   std::atomic<int> early{0};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kThreads; ++i)
-    threads.emplace_back([&] {
-      for (int r = 0; r < kRounds; ++r) {
-        ++arrived[r];
-        if (b.wait().is_leader()) ++leaders;
-        // Nobody leaves a round before all have arrived in it.
-        if (arrived[r].load() != kThreads) ++early;
-      }
-    });
-  for (auto& t : threads) t.join();
+  sync_test::within_seconds(120, [&] {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+      threads.emplace_back([&] {
+        for (int r = 0; r < kRounds; ++r) {
+          ++arrived[r];
+          if (b.wait().is_leader()) ++leaders;
+          // Nobody leaves a round before all have arrived in it.
+          if (arrived[r].load() != kThreads) ++early;
+        }
+      });
+    for (auto& t : threads) t.join();
+  });
   EXPECT_EQ(leaders.load(), kRounds);
   EXPECT_EQ(early.load(), 0);
 }

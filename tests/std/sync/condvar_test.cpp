@@ -77,9 +77,11 @@ TEST(Condvar, PingPongManyRounds) {
       cv.notify_one();
     }
   };
-  std::thread a(player, 0), b(player, 1);
-  a.join();
-  b.join();
+  sync_test::within_seconds(120, [&] {
+    std::thread a(player, 0), b(player, 1);
+    a.join();
+    b.join();
+  });
   EXPECT_EQ(*turn.lock(), 0);
 }
 
@@ -93,33 +95,35 @@ TEST(Condvar, ProducersAndConsumersCountExactly) {
   };
   sync::nonpoison::Mutex<Queue> q;
   sync::nonpoison::Condvar not_empty;
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kConsumers; ++i)
-    threads.emplace_back([&] {
-      for (;;) {
-        auto g = q.lock();
-        not_empty.wait_while(g, [](Queue& s) { return s.pending == 0 && !s.done; });
-        if (g->pending == 0) return;
-        --g->pending;
-        ++g->consumed;
-      }
-    });
-  std::vector<std::thread> producers;
-  for (int i = 0; i < kProducers; ++i)
-    producers.emplace_back([&] {
-      for (int j = 0; j < kItems; ++j) {
-        {
+  sync_test::within_seconds(120, [&] {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kConsumers; ++i)
+      threads.emplace_back([&] {
+        for (;;) {
           auto g = q.lock();
-          ++g->pending;
-          ++g->produced;
+          not_empty.wait_while(g, [](Queue& s) { return s.pending == 0 && !s.done; });
+          if (g->pending == 0) return;
+          --g->pending;
+          ++g->consumed;
         }
-        not_empty.notify_one();
-      }
-    });
-  for (auto& t : producers) t.join();
-  q.lock()->done = true;
-  not_empty.notify_all();
-  for (auto& t : threads) t.join();
+      });
+    std::vector<std::thread> producers;
+    for (int i = 0; i < kProducers; ++i)
+      producers.emplace_back([&] {
+        for (int j = 0; j < kItems; ++j) {
+          {
+            auto g = q.lock();
+            ++g->pending;
+            ++g->produced;
+          }
+          not_empty.notify_one();
+        }
+      });
+    for (auto& t : producers) t.join();
+    q.lock()->done = true;
+    not_empty.notify_all();
+    for (auto& t : threads) t.join();
+  });
   auto g = q.lock();
   EXPECT_EQ(g->produced, long{kProducers} * kItems);
   EXPECT_EQ(g->consumed, long{kProducers} * kItems);

@@ -70,19 +70,21 @@ TEST(FutexMutex, ExcludesAcrossManyThreads) {
   long counter = 0;
   long a = 0, b = 0;
   std::atomic<int> torn{0};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kThreads; ++i)
-    threads.emplace_back([&] {
-      for (int j = 0; j < kIterations; ++j) {
-        m.lock();
-        ++counter;
-        if (a != b) ++torn;
-        ++a;
-        ++b;
-        m.unlock();
-      }
-    });
-  for (auto& t : threads) t.join();
+  sync_test::within_seconds(120, [&] {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+      threads.emplace_back([&] {
+        for (int j = 0; j < kIterations; ++j) {
+          m.lock();
+          ++counter;
+          if (a != b) ++torn;
+          ++a;
+          ++b;
+          m.unlock();
+        }
+      });
+    for (auto& t : threads) t.join();
+  });
   EXPECT_EQ(counter, long{kThreads} * kIterations);
   EXPECT_EQ(torn.load(), 0);
   EXPECT_EQ(Access::word(m).load(), 0u);
@@ -108,12 +110,14 @@ TEST(NonpoisonMutex, StressCountsExactly) {
   constexpr int kThreads = 8;
   constexpr int kIterations = 20000;
   sync::nonpoison::Mutex<long> m{0};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kThreads; ++i)
-    threads.emplace_back([&] {
-      for (int j = 0; j < kIterations; ++j) *m.lock() += 1;
-    });
-  for (auto& t : threads) t.join();
+  sync_test::within_seconds(120, [&] {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+      threads.emplace_back([&] {
+        for (int j = 0; j < kIterations; ++j) *m.lock() += 1;
+      });
+    for (auto& t : threads) t.join();
+  });
   EXPECT_EQ(std::move(m).into_inner(), long{kThreads} * kIterations);
 }
 

@@ -133,6 +133,20 @@ TEST(OnceLock, DestroyingOneThatIsRunningIsUnreachable) {
       "internal error: entered unreachable code: invalid Once state");
 }
 
+TEST(OnceLock, WaitBlocksUntilAnotherThreadFillsIt) {
+  OnceLock<int> cell;
+  std::atomic<pid_t> tid{0};
+  int seen = 0;
+  std::thread waiter([&] {
+    tid = sync_test::gettid_now();
+    seen = cell.wait();
+  });
+  ASSERT_TRUE(sync_test::eventually([&] { return tid != 0 && sync_test::is_sleeping(tid); }));
+  EXPECT_TRUE(cell.set(21).is_ok());
+  waiter.join();
+  EXPECT_EQ(seen, 21);
+}
+
 constinit OnceLock<int> STATIC_CELL;
 static_assert(std::is_trivially_destructible_v<OnceLock<int>>);
 

@@ -81,16 +81,18 @@ TEST(ReentrantLock, ExcludesAcrossThreadsWhileNesting) {
     mutable long value = 0;  // guards give const access; the lock serialises
   };
   ReentrantLock<Counter> l;
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kThreads; ++i)
-    threads.emplace_back([&] {
-      for (int j = 0; j < kIterations; ++j) {
-        auto outer = l.lock();
-        auto nested = l.lock();
-        ++nested->value;
-      }
-    });
-  for (auto& t : threads) t.join();
+  sync_test::within_seconds(120, [&] {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+      threads.emplace_back([&] {
+        for (int j = 0; j < kIterations; ++j) {
+          auto outer = l.lock();
+          auto nested = l.lock();
+          ++nested->value;
+        }
+      });
+    for (auto& t : threads) t.join();
+  });
   EXPECT_EQ(l.get_mut().value, long{kThreads} * kIterations);
 }
 

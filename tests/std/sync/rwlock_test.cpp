@@ -143,24 +143,26 @@ TEST(FutexRwLock, ReadersAndWritersStress) {
   SysRwLock l;
   long a = 0, b = 0;
   std::atomic<long> torn{0}, reads{0};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kThreads; ++i)
-    threads.emplace_back([&, i] {
-      for (int j = 0; j < kIterations; ++j) {
-        if ((j + i) % 4 == 0) {
-          l.write();
-          ++a;
-          ++b;
-          l.write_unlock();
-        } else {
-          l.read();
-          if (a != b) ++torn;
-          ++reads;
-          l.read_unlock();
+  sync_test::within_seconds(120, [&] {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+      threads.emplace_back([&, i] {
+        for (int j = 0; j < kIterations; ++j) {
+          if ((j + i) % 4 == 0) {
+            l.write();
+            ++a;
+            ++b;
+            l.write_unlock();
+          } else {
+            l.read();
+            if (a != b) ++torn;
+            ++reads;
+            l.read_unlock();
+          }
         }
-      }
-    });
-  for (auto& t : threads) t.join();
+      });
+    for (auto& t : threads) t.join();
+  });
   long writes = 0;
   for (int i = 0; i < kThreads; ++i)
     for (int j = 0; j < kIterations; ++j) writes += (j + i) % 4 == 0;

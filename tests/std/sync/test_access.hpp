@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -81,6 +83,27 @@ bool eventually(P done) {
     nanosleep(&ts, nullptr);
   }
   return done();
+}
+
+// Runs `f` under a watchdog: if it has not returned after `seconds`, the
+// process ends with a message (a lost wake-up or a broken exclusion shows as
+// a hang, and a hung test should fail, not wait for the harness's timeout).
+template <class F>
+void within_seconds(int seconds, F f) {
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    for (int ms = 0; ms < seconds * 1000 && !done.load(); ms += 10) {
+      struct timespec ts{0, 10000000};
+      nanosleep(&ts, nullptr);
+    }
+    if (!done.load()) {
+      std::fprintf(stderr, "no progress after %d s: a lost wake-up or a deadlock\n", seconds);
+      std::_Exit(2);
+    }
+  });
+  f();
+  done = true;
+  watchdog.join();
 }
 
 // The calling thread's kernel id.

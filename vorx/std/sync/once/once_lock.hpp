@@ -110,6 +110,12 @@ class OnceLock {
 
   bool is_initialized() const noexcept { return once_.is_completed(); }
 
+  // The value, blocking until some thread has stored one.
+  const T& wait() {
+    if (!once_.is_completed()) once_.wait(true, Location::caller());
+    return value_;
+  }
+
   // "OnceLock(5)", or "OnceLock(<uninit>)" while empty.
   core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
     return detail::debug_cell(f, "OnceLock", once_.is_completed() ? &value_ : nullptr);

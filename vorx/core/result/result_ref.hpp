@@ -46,7 +46,7 @@ class Result<T&, E> {
     else std::construct_at(&error_, std::move(o.error_));
   }
   Result& operator=(Result&&) = delete;
-  constexpr ~Result() {
+  constexpr ~Result() noexcept(std::is_nothrow_destructible_v<E>) {
     if (!ok_) std::destroy_at(&error_);
   }
 

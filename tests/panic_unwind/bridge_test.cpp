@@ -64,6 +64,15 @@ TEST(UnwindingBridge, Scenarios) {
   }
 }
 
+TEST(UnwindingBridge, PayloadDestructorThatPanicsAfterCatchingUnwinds) {
+  auto r = run_program("panic_bridge", {.args = {"drop-panicking-payload"}, .unset = {"VORX_BACKTRACE"}});
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.out, "inner caught=1\nouter caught=payload destructor count=0\n");
+  EXPECT_EQ(vorx::testing::mask_thread_ids(r.err),
+            "\nthread '<unnamed>' (TID) panicked at drop.cpp:3:4:\npayload destructor\n"
+            "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n");
+}
+
 // A foreign runtime deletes a panic whose payload panics when released:
 // that panic is reported, cannot unwind into the unwinder, and ends the
 // process as a non-unwinding panic.

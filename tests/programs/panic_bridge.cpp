@@ -161,6 +161,18 @@ int cxx_swallows_panicking_payload() {
   return 0;
 }
 
+// The same payload dropped by the program after catch_unwind: its panic
+// unwinds out of the drop like any other and an outer catch stops it.
+int drop_panicking_payload() {
+  auto outer = panic::catch_unwind([] {
+    auto inner = panic::catch_unwind([] { panic::resume_unwind(vorx::AnyBox::make(PanicsWhenDropped())); });
+    printf("inner caught=%d\n", inner.is_err());
+  });
+  vorx::Str s = panic::payload_as_str(outer.error());
+  printf("outer caught=%.*s count=%zu\n", static_cast<int>(s.size()), s.data(), panic_count::get_count());
+  return 0;
+}
+
 int abort_entry() { __vorxc::__vorx_abort(); }
 
 int uncaught() {
@@ -195,6 +207,7 @@ int main(int argc, char** argv) {
       {"other-copy", other_runtime_copy},
       {"uncaught", uncaught},
       {"cxx-swallows-panicking-payload", cxx_swallows_panicking_payload},
+      {"drop-panicking-payload", drop_panicking_payload},
       {"abort", abort_entry},
       {"resume-always-abort", resume_with_always_abort},
   };

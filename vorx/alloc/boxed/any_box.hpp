@@ -29,7 +29,7 @@ class AnyBox {
   }
 
   AnyBox(AnyBox&&) noexcept = default;
-  AnyBox& operator=(AnyBox&&) noexcept = default;
+  AnyBox& operator=(AnyBox&&) noexcept(false) = default;
 
   // Gives up ownership; whoever receives the raw value frees it.
   core::RawAny into_raw() && noexcept {

@@ -30,14 +30,14 @@ class Box {
   static Box from_raw(T* ptr) noexcept { return Box(ptr); }
 
   Box(Box&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
-  Box& operator=(Box&& other) noexcept {
+  Box& operator=(Box&& other) noexcept(std::is_nothrow_destructible_v<T>) {
     if (this != &other) {
       reset();
       ptr_ = std::exchange(other.ptr_, nullptr);
     }
     return *this;
   }
-  ~Box() { reset(); }
+  ~Box() noexcept(std::is_nothrow_destructible_v<T>) { reset(); }
 
   T& operator*() const noexcept { return *ptr_; }
   T* operator->() const noexcept { return ptr_; }
@@ -71,7 +71,9 @@ class DynBox {
 
   DynBox(DynBox&& other) noexcept
       : data_(std::exchange(other.data_, nullptr)), table_(other.table_) {}
-  DynBox& operator=(DynBox&& other) noexcept {
+  // The object's destructor is unknown here and may panic (a panic payload,
+  // a custom error): releasing lets such a panic unwind.
+  DynBox& operator=(DynBox&& other) noexcept(false) {
     if (this != &other) {
       reset();
       data_ = std::exchange(other.data_, nullptr);
@@ -79,7 +81,7 @@ class DynBox {
     }
     return *this;
   }
-  ~DynBox() { reset(); }
+  ~DynBox() noexcept(false) { reset(); }
 
   void* data() const noexcept { return data_; }
   const Table* table() const noexcept { return table_; }

@@ -33,7 +33,6 @@ using core::time::Duration;
 
 // The word a thread sleeps on.
 using Futex = std::atomic<u32>;
-using Primitive = u32;
 
 namespace detail {
 // Operation codes of the futex call, kept here so that this header needs no

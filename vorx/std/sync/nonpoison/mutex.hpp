@@ -77,6 +77,7 @@ template <class T>
 class [[nodiscard]] MutexGuard {
  public:
   MutexGuard(MutexGuard&& other) noexcept : lock_(std::exchange(other.lock_, nullptr)) {}
+  // Releases what this guard holds, then takes over `other`.
   MutexGuard& operator=(MutexGuard&& other) {
     if (this != &other) {
       this->~MutexGuard();

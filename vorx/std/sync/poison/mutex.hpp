@@ -98,6 +98,7 @@ class [[nodiscard]] MutexGuard {
  public:
   MutexGuard(MutexGuard&& other) noexcept
       : lock_(std::exchange(other.lock_, nullptr)), poison_(other.poison_) {}
+  // Releases what this guard holds, then takes over `other`.
   MutexGuard& operator=(MutexGuard&& other) {
     if (this != &other) {
       this->~MutexGuard();

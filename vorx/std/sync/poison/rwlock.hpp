@@ -106,6 +106,7 @@ template <class T>
 class [[nodiscard]] RwLockReadGuard {
  public:
   RwLockReadGuard(RwLockReadGuard&& other) noexcept : lock_(std::exchange(other.lock_, nullptr)) {}
+  // Releases what this guard holds, then takes over `other`.
   RwLockReadGuard& operator=(RwLockReadGuard&& other) noexcept(false) {
     if (this != &other) {
       this->~RwLockReadGuard();
@@ -140,6 +141,7 @@ class [[nodiscard]] RwLockWriteGuard {
  public:
   RwLockWriteGuard(RwLockWriteGuard&& other) noexcept
       : lock_(std::exchange(other.lock_, nullptr)), poison_(other.poison_) {}
+  // Releases what this guard holds, then takes over `other`.
   RwLockWriteGuard& operator=(RwLockWriteGuard&& other) noexcept(false) {
     if (this != &other) {
       this->~RwLockWriteGuard();

@@ -110,6 +110,7 @@ class [[nodiscard]] ReentrantLockGuard {
  public:
   ReentrantLockGuard(ReentrantLockGuard&& other) noexcept
       : lock_(std::exchange(other.lock_, nullptr)) {}
+  // Releases what this guard holds, then takes over `other`.
   ReentrantLockGuard& operator=(ReentrantLockGuard&& other) {
     if (this != &other) {
       this->~ReentrantLockGuard();

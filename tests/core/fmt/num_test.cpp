@@ -140,3 +140,20 @@ TEST(Integers, Pointers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Integers, DigitCountAtEveryPowerOfTen) {
+  using vorx::core::fmt::num::digits::count_digits;
+  EXPECT_EQ(count_digits(0), 1u);
+  vorx::u64 p = 1;
+  for (unsigned d = 1; d <= 20; ++d) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(count_digits(p), d);
+    if (d > 1) EXPECT_EQ(count_digits(p - 1), d - 1);
+    if (d < 20) p *= 10;
+  }
+  EXPECT_EQ(count_digits(~vorx::u64{0}), 20u);
+}
+
+}  // namespace

@@ -24,10 +24,10 @@ struct CollectSink {
   }
 };
 
-// Renders through the compile-time front end into a std::string, both ways:
-// by the direct calls of vorx::write and by core::fmt::write over the byte
-// code of format_args. The two must agree (checked here) and the text is
-// returned.
+// Renders through the compile-time front end into a std::string, every way:
+// by the direct calls of vorx::write, by core::fmt::write over the byte code
+// of format_args, and by vorx::write into a String (in place for plain
+// integers). They must agree (checked here); the text is returned.
 template <core::fmt::compile::FormatString S, class... A>
 std::string render(const A&... args) {
   CollectSink direct;
@@ -38,6 +38,10 @@ std::string render(const A&... args) {
   EXPECT_EQ(direct.calls, coded.calls) << "the byte code and the direct render write differently";
   EXPECT_EQ(direct_ok, coded_ok);
   if (!direct_ok) return "<error>";
+  // A String lends its tail: plain integers are written into it in place.
+  vorx::String in_place;
+  EXPECT_TRUE(vorx::write<S>(in_place, args...).is_ok());
+  EXPECT_EQ(std::string_view(in_place), direct.text) << "writing in place into a String differs";
   return direct.text;
 }
 

@@ -43,7 +43,7 @@ String format(const Args&... args) {
     return String::from(Str(C::text.data(), C::text_len));
   } else {
     String out = String::with_capacity(C::string_capacity);
-    core::fmt::compile::detail::render<C>(core::fmt::Write::of(out), args...)
+    core::fmt::compile::detail::render<C>(out, args...)
         .expect("a formatting trait implementation returned an error when the underlying stream did not");
     return out;
   }

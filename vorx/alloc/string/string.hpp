@@ -91,6 +91,16 @@ class String {
     return core::Ok();
   }
 
+  // Room for `n` more bytes at the end, for a writer that fills them in
+  // place and then adds them with commit_tail (the formatting front end
+  // writes integers this way, without a copy).
+  char* reserve_tail(usize n) {
+    bytes_.reserve(n);
+    return reinterpret_cast<char*>(bytes_.data()) + bytes_.size();
+  }
+  // Adds `n` bytes written into the room reserve_tail gave (UTF-8).
+  void commit_tail(usize n) noexcept { bytes_.set_len(bytes_.size() + n); }
+
   friend bool operator==(const String& a, const String& b) noexcept { return a.as_str() == b.as_str(); }
   friend bool operator==(const String& a, Str b) noexcept { return a.as_str() == b; }
 

@@ -122,7 +122,7 @@ struct Display<T, void> {
     } else {
       // Without width or "+" the number is its sign and digits, written at once.
       if ((f.options().flags & (flags::kWidthGiven | flags::kSignPlus)) == 0) [[likely]] {
-        char buf[num::digits::kScratchU64 + 1];
+        char buf[num::digits::kMaxU64 + 1];
         char* const end = buf + sizeof buf;
         char* p = num::digits::decimal_u64(num::detail::magnitude(v), end);
         if (!num::detail::nonnegative(v)) *--p = '-';

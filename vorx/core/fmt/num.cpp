@@ -152,7 +152,7 @@ Result exp_form(U n, bool is_nonnegative, bool upper, Formatter& f) {
   char tail[8];
   usize tlen = 0;
   tail[tlen++] = upper ? 'E' : 'e';
-  char ebuf[digits::kScratchU64];
+  char ebuf[digits::kMaxU64];
   char* e = decimal_u64(exponent, ebuf + sizeof ebuf);
   while (e != ebuf + sizeof ebuf) tail[tlen++] = *e++;
 
@@ -170,7 +170,7 @@ Result exp_form(U n, bool is_nonnegative, bool upper, Formatter& f) {
 }  // namespace
 
 Result fmt_u64(u64 magnitude, bool is_nonnegative, Formatter& f) {
-  char buf[digits::kScratchU64 + 1];
+  char buf[digits::kMaxU64 + 1];
   char* end = buf + sizeof buf;
   return decimal_out(decimal_u64(magnitude, end), end, is_nonnegative, f);
 }

@@ -77,6 +77,15 @@ concept Sink = requires(T& s, Str text) {
   { s.write_str(text) } -> std::same_as<Result>;
 };
 
+// A sink that can also lend its tail for writing in place: `reserve_tail(n)`
+// returns room for n bytes, `commit_tail(k)` adds the k bytes written there.
+// The C++ front end formats plain integers straight into such a sink.
+template <class T>
+concept DirectSink = Sink<T> && requires(T& s, usize n) {
+  { s.reserve_tail(n) } -> std::same_as<char*>;
+  s.commit_tail(n);
+};
+
 namespace detail {
 template <class T>
 Result sink_write_str(void* self, Str text) {

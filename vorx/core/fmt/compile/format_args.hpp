@@ -130,10 +130,38 @@ u16 count_at(const void* const* values) {
   return to_count(*static_cast<const T*>(values[A]));
 }
 
+// Whether placeholder `ph` of an argument of type T is a plain decimal
+// integer: Display (or Debug without hexadecimal) of at most 64 bits, with
+// neither width nor "+" (which are all that change such output).
+template <class T>
+constexpr bool plain_decimal(const Placeholder& ph) {
+  if constexpr (Integer<T> && sizeof(T) <= 8) {
+    const bool trait = ph.use == Use::Display ||
+                       (ph.use == Use::Debug && (ph.flags & (flags::kDebugLowerHex | flags::kDebugUpperHex)) == 0);
+    return trait && (ph.flags & (flags::kWidthGiven | flags::kSignPlus)) == 0;
+  } else {
+    return false;
+  }
+}
+
+// Writes a plain decimal integer in place at the sink's tail.
+template <class Out, class T>
+Result write_decimal_in_place(Out& out, const T& v) {
+  const u64 magnitude = num::detail::magnitude(v);
+  const usize sign = num::detail::nonnegative(v) ? 0 : 1;
+  const usize len = num::digits::count_digits(magnitude) + sign;
+  char* dst = out.reserve_tail(len);
+  if (sign) dst[0] = '-';
+  num::digits::decimal_u64(magnitude, dst + len);
+  out.commit_tail(len);
+  return Ok();
+}
+
 // Renders piece K of the compiled string: a literal with one write, or a
 // placeholder by a direct call of its trait with the options it encodes.
-template <class C, usize K, class... Args>
-Result render_piece(Write out, const void* const* values) {
+// `direct` is the concrete sink when it lends its tail (else null).
+template <class C, usize K, class Out, class... Args>
+Result render_piece(Write out, Out* direct, const void* const* values) {
   constexpr Piece piece = C::parsed.pieces[K];
   if constexpr (piece.literal) {
     return out.write_str(Str(C::text.data() + piece.begin, piece.len));
@@ -141,6 +169,9 @@ Result render_piece(Write out, const void* const* values) {
     constexpr Placeholder ph = piece.ph;
     using T = std::remove_cvref_t<typename TypeAt<ph.arg, Args...>::type>;
     static_assert(check_trait<ph.use, T>());
+    if constexpr (DirectSink<Out> && plain_decimal<T>(ph)) {
+      return write_decimal_in_place(*direct, *static_cast<const T*>(values[ph.arg]));
+    }
     FormattingOptions options;
     options.flags = ph.flags;
     if constexpr (ph.width_kind == CountKind::Literal) options.width = ph.width;
@@ -153,24 +184,28 @@ Result render_piece(Write out, const void* const* values) {
   }
 }
 
-template <class C, class... Args, usize... K>
-Result render_pieces(Write out, const void* const* values, std::index_sequence<K...>) {
+template <class C, class Out, class... Args, usize... K>
+Result render_pieces(Write out, Out* direct, const void* const* values, std::index_sequence<K...>) {
   Result r = Ok();
   // Stops at the first piece that fails.
-  (void)((r = render_piece<C, K, Args...>(out, values), r.is_ok()) && ...);
+  (void)((r = render_piece<C, K, Out, Args...>(out, direct, values), r.is_ok()) && ...);
   return r;
 }
 
 // Renders the compiled string C straight into `out`: the same output as
 // core::fmt::write over its byte code, without the walk.
-template <class C, class... Args>
-Result render(Write out, const Args&... args) {
+template <class C, class Out, class... Args>
+Result render(Out& out, const Args&... args) {
   static_assert(check_arguments<C, Args...>());
   if constexpr (C::parsed.piece_count == 0) {
     return Ok();
   } else {
     const void* const values[] = {static_cast<const void*>(&args)..., nullptr};
-    return render_pieces<C, Args...>(out, values, std::make_index_sequence<C::parsed.piece_count>{});
+    using Concrete = std::conditional_t<DirectSink<Out>, Out, void>;
+    Concrete* direct = nullptr;
+    if constexpr (DirectSink<Out>) direct = &out;
+    return render_pieces<C, Concrete, Args...>(as_write(out), direct, values,
+                                               std::make_index_sequence<C::parsed.piece_count>{});
   }
 }
 
@@ -235,7 +270,7 @@ auto format_args(const Args&... args) {
 template <core::fmt::compile::FormatString S, class Out, class... Args>
 core::fmt::Result write(Out& out, const Args&... args) {
   using C = core::fmt::compile::Compiled<S>;
-  return core::fmt::compile::detail::render<C>(core::fmt::as_write(out), args...);
+  return core::fmt::compile::detail::render<C>(out, args...);
 }
 
 }  // namespace vorx

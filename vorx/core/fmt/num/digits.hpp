@@ -15,10 +15,8 @@ inline constexpr char kDigitPairs[201] =
     "6061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The most digits of a u64, and the room decimal_u64 needs before `end`
-// (it may write up to three bytes ahead of the digits it returns).
+// The most digits of a u64.
 inline constexpr usize kMaxU64 = 20;
-inline constexpr usize kScratchU64 = 24;
 
 inline void put_pair(char* p, u32 v) noexcept { __builtin_memcpy(p, kDigitPairs + 2 * v, 2); }
 
@@ -29,11 +27,37 @@ inline void put_four(char* p, u32 v) noexcept {
   put_pair(p - 2, v - hi * 100);
 }
 
-// Writes the digits of `n` so that they end at `end` (with kScratchU64 bytes
-// of room before it); returns their start. Divisions by constants compile to
-// multiplications by reciprocals. The last one to three digits are written
-// without branching on their count, which numbers of mixed lengths would
-// mispredict.
+// The number of decimal digits of `n` (1 for 0), without branches: the bit
+// length gives an estimate that one comparison corrects.
+inline unsigned count_digits(u64 n) noexcept {
+  constexpr u64 kPow10[] = {1ull,
+                            10ull,
+                            100ull,
+                            1000ull,
+                            10000ull,
+                            100000ull,
+                            1000000ull,
+                            10000000ull,
+                            100000000ull,
+                            1000000000ull,
+                            10000000000ull,
+                            100000000000ull,
+                            1000000000000ull,
+                            10000000000000ull,
+                            100000000000000ull,
+                            1000000000000000ull,
+                            10000000000000000ull,
+                            100000000000000000ull,
+                            1000000000000000000ull,
+                            10000000000000000000ull};
+  const unsigned bits = 64 - static_cast<unsigned>(__builtin_clzll(n | 1));
+  const unsigned t = (bits * 1233) >> 12;  // about bits * log10(2), never above the true count
+  return t + 1 - ((n | 1) < kPow10[t]);
+}
+
+// Writes the digits of `n` so that they end at `end`; returns their start.
+// Nothing before the start is touched. Divisions by constants compile to
+// multiplications by reciprocals.
 inline char* decimal_u64(u64 n, char* end) noexcept {
   char* p = end;
   const bool zero = n == 0;
@@ -43,14 +67,15 @@ inline char* decimal_u64(u64 n, char* end) noexcept {
     p -= 4;
     n = q;
   }
-  // 0..999 left: two digits, then a third, then cut to the digits it has
-  // (none when the loop took them all, one for a value of 0).
-  const u32 v = static_cast<u32>(n);
-  const u32 hundreds = (v * 5243) >> 19;  // v / 100
-  put_pair(p - 2, v - hundreds * 100);
-  p[-3] = static_cast<char>('0' + hundreds);
-  const usize count = static_cast<usize>(v != 0 || zero) + (v >= 10) + (v >= 100);
-  return p - count;
+  if (n >= 10) {
+    const u32 v = static_cast<u32>(n);  // below 1000 here
+    const u32 q = (v * 5243) >> 19;     // v / 100
+    p -= 2;
+    put_pair(p, v - q * 100);
+    n = q;
+  }
+  if (n != 0 || zero) *--p = static_cast<char>('0' + n);
+  return p;
 }
 
 }  // namespace vorx::core::fmt::num::digits

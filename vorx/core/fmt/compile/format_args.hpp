@@ -149,7 +149,8 @@ template <class Out, class T>
 Result write_decimal_in_place(Out& out, const T& v) {
   const u64 magnitude = num::detail::magnitude(v);
   const usize sign = num::detail::nonnegative(v) ? 0 : 1;
-  const usize len = num::digits::count_digits(magnitude) + sign;
+  const unsigned digits = num::digits::count_digits(magnitude);
+  const usize len = digits + sign;
   char* dst = out.reserve_tail(len);
   if (sign) dst[0] = '-';
   num::digits::decimal_u64(magnitude, dst + len);

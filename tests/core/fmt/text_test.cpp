@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/core/fmt/sink.hpp"
+#include "vorx/core/str/count.hpp"
 #include "vorx/fmt.hpp"
 
 namespace {
@@ -103,6 +104,24 @@ TEST(Escape, StrDebugWritesRunsWhole) {
   // '"', the run before the tab, the escape, the rest (é stays in the run), '"'.
   EXPECT_EQ(sink.calls, 5);
   EXPECT_EQ(sink.text, "\"abcdefghijklmnop\\tqrstuvwxyzé\"");
+}
+
+// The word-at-a-time counter agrees with a byte count on texts of every
+// length and alignment, across its 255-word flush.
+TEST(CountChars, BulkCounterMatchesBytewise) {
+  const std::string unit = "aé€😀";  // 1 + 2 + 3 + 4 bytes, 4 characters
+  std::string text;
+  while (text.size() < 2200 * 2) text += unit;
+  for (size_t offset = 0; offset < 8; ++offset) {
+    for (size_t len : {0u, 1u, 7u, 8u, 31u, 32u, 33u, 100u, 2039u, 2040u, 2041u, 4100u}) {
+      SCOPED_TRACE(offset * 10000 + len);
+      const Str piece(text.data() + offset, len);
+      size_t want = 0;
+      for (char c : std::string_view(piece)) want += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_EQ(vorx::core::str::count::do_count_chars(piece), want);
+      EXPECT_EQ(vorx::core::str::count::count_chars(piece), want);
+    }
+  }
 }
 
 TEST(Escape, UnicodeVersion) { EXPECT_STREQ(vorx::core::unicode::unicode_version(), "15.0.0"); }

@@ -27,54 +27,62 @@ inline void put_four(char* p, u32 v) noexcept {
   put_pair(p - 2, v - hi * 100);
 }
 
+// 10^0 to 10^19.
+inline constexpr u64 kPow10[] = {1ull,
+                                 10ull,
+                                 100ull,
+                                 1000ull,
+                                 10000ull,
+                                 100000ull,
+                                 1000000ull,
+                                 10000000ull,
+                                 100000000ull,
+                                 1000000000ull,
+                                 10000000000ull,
+                                 100000000000ull,
+                                 1000000000000ull,
+                                 10000000000000ull,
+                                 100000000000000ull,
+                                 1000000000000000ull,
+                                 10000000000000000ull,
+                                 100000000000000000ull,
+                                 1000000000000000000ull,
+                                 10000000000000000000ull};
+
 // The number of decimal digits of `n` (1 for 0), without branches: the bit
 // length gives an estimate that one comparison corrects.
 inline unsigned count_digits(u64 n) noexcept {
-  constexpr u64 kPow10[] = {1ull,
-                            10ull,
-                            100ull,
-                            1000ull,
-                            10000ull,
-                            100000ull,
-                            1000000ull,
-                            10000000ull,
-                            100000000ull,
-                            1000000000ull,
-                            10000000000ull,
-                            100000000000ull,
-                            1000000000000ull,
-                            10000000000000ull,
-                            100000000000000ull,
-                            1000000000000000ull,
-                            10000000000000000ull,
-                            100000000000000000ull,
-                            1000000000000000000ull,
-                            10000000000000000000ull};
   const unsigned bits = 64 - static_cast<unsigned>(__builtin_clzll(n | 1));
   const unsigned t = (bits * 1233) >> 12;  // about bits * log10(2), never above the true count
   return t + 1 - ((n | 1) < kPow10[t]);
 }
 
 // Writes the digits of `n` so that they end at `end`; returns their start.
-// Nothing before the start is touched. Divisions by constants compile to
-// multiplications by reciprocals.
+// Nothing before the start is touched. Four digits a step from the low end
+// while more than four remain, then the leading one to four digits in 32-bit
+// arithmetic: two more, and the last two or the last one. Divisions by
+// constants compile to multiplications by reciprocals.
 inline char* decimal_u64(u64 n, char* end) noexcept {
   char* p = end;
-  const bool zero = n == 0;
-  while (n >= 1000) {
+  while (n >= 10000) {
     const u64 q = n / 10000;
     put_four(p, static_cast<u32>(n - q * 10000));
     p -= 4;
     n = q;
   }
-  if (n >= 10) {
-    const u32 v = static_cast<u32>(n);  // below 1000 here
-    const u32 q = (v * 5243) >> 19;     // v / 100
+  u32 v = static_cast<u32>(n);  // the leading digits, below 10000 (0 only for 0)
+  if (v >= 100) {
+    const u32 q = (v * 5243) >> 19;  // v / 100
     p -= 2;
     put_pair(p, v - q * 100);
-    n = q;
+    v = q;
   }
-  if (n != 0 || zero) *--p = static_cast<char>('0' + n);
+  if (v >= 10) {
+    p -= 2;
+    put_pair(p, v);
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
   return p;
 }
 

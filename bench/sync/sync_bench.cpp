@@ -162,6 +162,36 @@ void BM_ReadMostly8_PthreadRwlock(benchmark::State& state) {
         pthread_rwlock_unlock(&l);
       });
 }
+// glibc's default rwlock lets new readers in while a writer waits; ours gives
+// writers priority. This one makes glibc's do the same, for a like-for-like
+// figure.
+pthread_rwlock_t* writer_preferring_pthread_rwlock() {
+  static pthread_rwlock_t l = [] {
+    pthread_rwlock_t lock;
+    pthread_rwlockattr_t attr;
+    pthread_rwlockattr_init(&attr);
+    pthread_rwlockattr_setkind_np(&attr, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
+    pthread_rwlock_init(&lock, &attr);
+    pthread_rwlockattr_destroy(&attr);
+    return lock;
+  }();
+  return &l;
+}
+void BM_ReadMostly8_PthreadRwlockPreferWriter(benchmark::State& state) {
+  pthread_rwlock_t* l = writer_preferring_pthread_rwlock();
+  read_mostly(
+      state,
+      [l] {
+        pthread_rwlock_rdlock(l);
+        benchmark::DoNotOptimize(shared_value);
+        pthread_rwlock_unlock(l);
+      },
+      [l] {
+        pthread_rwlock_wrlock(l);
+        ++shared_value;
+        pthread_rwlock_unlock(l);
+      });
+}
 void BM_ReadMostly8_StdSharedMutex(benchmark::State& state) {
   static std::shared_mutex l;
   read_mostly(
@@ -179,6 +209,7 @@ void BM_ReadMostly8_StdSharedMutex(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMostly8_VorxRwLock)->Threads(8)->UseRealTime();
 BENCHMARK(BM_ReadMostly8_PthreadRwlock)->Threads(8)->UseRealTime();
+BENCHMARK(BM_ReadMostly8_PthreadRwlockPreferWriter)->Threads(8)->UseRealTime();
 BENCHMARK(BM_ReadMostly8_StdSharedMutex)->Threads(8)->UseRealTime();
 
 // ---------------------------------------------------------------- condvar

@@ -123,6 +123,10 @@ class Formatter {
   FormattingOptions options_;
 };
 
+static_assert(sizeof(Write) == 2 * sizeof(void*), "a sink is its object and its table");
+static_assert(sizeof(Formatter) == 2 * sizeof(void*) + sizeof(FormattingOptions),
+              "a Formatter is its sink followed by its options");
+
 // A Formatter writes into its own sink.
 inline Write as_write(Formatter& f) noexcept { return f.sink(); }
 

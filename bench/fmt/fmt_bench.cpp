@@ -79,6 +79,20 @@ void BM_u64_vorx_write_fixed_buffer(benchmark::State& state) {
 }
 BENCHMARK(BM_u64_vorx_write_fixed_buffer)->Arg(0)->Arg(1);
 
+// The same through the byte code, as compiled code renders: format_args and
+// core::fmt::write walking the template.
+void BM_u64_vorx_byte_code(benchmark::State& state) {
+  const auto& values = numbers(static_cast<int>(state.range(0)));
+  vorx::String buf = vorx::String::with_capacity(64);
+  vorx::usize i = 0;
+  for (auto _ : state) {
+    buf.clear();
+    (void)vorx::core::fmt::write(vorx::core::fmt::Write::of(buf), vorx::format_args<"{}">(values[i++ & 1023]));
+    benchmark::DoNotOptimize(buf.data());
+  }
+}
+BENCHMARK(BM_u64_vorx_byte_code)->Arg(0)->Arg(1);
+
 void BM_u64_fmt_format_to_compile(benchmark::State& state) {
   const auto& values = numbers(static_cast<int>(state.range(0)));
   char buf[64];

@@ -246,8 +246,9 @@ auto format_args(const Args&... args) {
   }
 }
 
-// Renders into a sink (a sink object, a Write, or a Formatter).
-// Through the byte code: core::fmt::write over format_args<S>.
+// Renders into a sink (a sink object, a Write, or a Formatter) through the
+// byte code: core::fmt::write over format_args<S>, the path that separately
+// compiled code takes. vorx::write gives the same output without the walk.
 template <FormatString S, class Out, class... Args>
 Result write_via_template(Out& out, const Args&... args) {
   return fmt::write(as_write(out), format_args<S>(args...));

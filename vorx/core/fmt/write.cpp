@@ -40,6 +40,8 @@ Result write(Write out, const Arguments& args) {
   const u8* p = args.template_bytes();
   const Argument* slots = args.args();
   usize next = 0;
+  // One formatter for the whole walk; each placeholder sets its options.
+  Formatter f(out);
   for (;;) {
     const u8 head = *p++;
     if (head == kEnd) return Ok();
@@ -78,7 +80,7 @@ Result write(Write out, const Arguments& args) {
       }
     }
     const Argument& arg = slots[index];
-    Formatter f(out, options);
+    f.set_options(options);
     if (arg.format(arg.value, f).is_err()) return Err(Error{});
     next = index + 1;
   }

@@ -17,6 +17,16 @@
 
 namespace vorx::alloc {
 
+namespace detail {
+// Frees a block when the scope ends, normally or by unwinding.
+struct FreeOnExit {
+  void* ptr;
+  usize size;
+  usize align;
+  ~FreeOnExit() { __vorxc::__vorx_dealloc(ptr, size, align); }
+};
+}  // namespace detail
+
 template <class T>
 class Box {
  public:
@@ -48,10 +58,11 @@ class Box {
  private:
   explicit Box(T* ptr) noexcept : ptr_(ptr) {}
   void reset() {
-    if (ptr_ != nullptr) {
-      std::destroy_at(ptr_);
-      __vorxc::__vorx_dealloc(std::exchange(ptr_, nullptr), sizeof(T), alignof(T));
-    }
+    if (ptr_ == nullptr) return;
+    T* ptr = std::exchange(ptr_, nullptr);
+    // The storage goes back even when the destructor panics.
+    const detail::FreeOnExit storage{ptr, sizeof(T), alignof(T)};
+    std::destroy_at(ptr);
   }
   T* ptr_;
 };
@@ -96,8 +107,9 @@ class DynBox {
   void reset() {
     if (data_ == nullptr) return;
     void* data = std::exchange(data_, nullptr);
+    // The storage goes back even when the destructor panics.
+    const detail::FreeOnExit storage{data, header().size, header().align};
     if (header().release != nullptr) header().release(data);
-    __vorxc::__vorx_dealloc(data, header().size, header().align);
   }
   void* data_;
   const Table* table_;

@@ -1,0 +1,22 @@
+// A program without a C++ runtime starts without the platform unwinder; its
+// first panic loads it, and the panic is caught as usual.
+#include <gtest/gtest.h>
+
+#include "tests/support/run_program.hpp"
+
+namespace {
+
+TEST(LazyUnwinder, FirstPanicLoadsTheUnwinder) {
+  auto r = vorx::testing::run_program("no_cxx_runtime", {.env = {"VORX_BACKTRACE=0"}});
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out,
+            "unwinder loaded at start: no\n"
+            "caught: boom 7\n"
+            "unwinder loaded after the panic: yes\n");
+  EXPECT_EQ(vorx::testing::mask_thread_ids(r.err),
+            "\nthread '<unnamed>' (TID) panicked at tests/programs/no_cxx_runtime.cpp:26:72:\nboom 7\n"
+            "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n");
+}
+
+}  // namespace

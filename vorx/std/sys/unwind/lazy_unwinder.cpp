@@ -1,0 +1,55 @@
+// The platform unwinder, bound the first time it is needed.
+//
+// Loading the shared unwinder (libgcc_s) with every program costs more
+// start-up time than the rest of the library, yet only a panic or a landing
+// pad ever calls it. The shared library therefore carries private stand-ins
+// for the unwinder functions it uses; the first call opens libgcc_s.so.1
+// and binds the real function. dlopen hands back the copy that is already
+// loaded when there is one, so every runtime in the process still unwinds
+// through a single unwinder.
+//
+// Only the shared library is built with this file; the static test archive
+// links the unwinder directly.
+#include <dlfcn.h>
+#include <unwind.h>
+
+#include <atomic>
+
+#include "vorx/std/rt/fatal.hpp"
+
+namespace {
+
+void* unwinder_library() {
+  static std::atomic<void*> handle{nullptr};
+  void* h = handle.load(std::memory_order_acquire);
+  if (h == nullptr) {
+    // Racing first calls each take a reference on the same library, which
+    // is never closed; any of the handles serves.
+    h = dlopen("libgcc_s.so.1", RTLD_NOW | RTLD_GLOBAL);
+    if (h == nullptr) vorx::rt::runtime_fatal("cannot load the platform unwinder libgcc_s.so.1");
+    handle.store(h, std::memory_order_release);
+  }
+  return h;
+}
+
+void* bind(const char* name) {
+  void* f = dlsym(unwinder_library(), name);
+  if (f == nullptr) vorx::rt::runtime_fatal("the platform unwinder lacks a function the runtime needs");
+  return f;
+}
+
+}  // namespace
+
+#define VORX_UNWINDER_FUNCTION(ret, name, params, args)                          \
+  extern "C" __attribute__((visibility("hidden"))) ret name params {              \
+    using Fn = ret(*) params;                                                      \
+    static std::atomic<Fn> bound{nullptr};                                         \
+    Fn f = bound.load(std::memory_order_acquire);                                  \
+    if (f == nullptr) {                                                            \
+      f = reinterpret_cast<Fn>(bind(#name));                                       \
+      bound.store(f, std::memory_order_release);                                   \
+    }                                                                              \
+    return f args;                                                                 \
+  }
+#include "vorx/std/sys/unwind/unwinder_functions.def"
+#undef VORX_UNWINDER_FUNCTION

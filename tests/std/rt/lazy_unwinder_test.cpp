@@ -7,6 +7,9 @@
 namespace {
 
 TEST(LazyUnwinder, FirstPanicLoadsTheUnwinder) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer runtime loads the unwinder at start-up itself";
+#endif
   auto r = vorx::testing::run_program("no_cxx_runtime", {.env = {"VORX_BACKTRACE=0"}});
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.exit_code, 0);

@@ -40,8 +40,8 @@
 #include "vorx/std/sys/stdio/raw_stderr_sink.hpp"
 
 #include "vorx/std/sync/barrier/barrier.hpp"
-#include "vorx/std/sync/cell/lazy_cell.hpp"
-#include "vorx/std/sync/cell/once_cell.hpp"
+#include "vorx/core/cell/lazy_cell.hpp"
+#include "vorx/core/cell/once_cell.hpp"
 #include "vorx/std/sync/nonpoison/condvar.hpp"
 #include "vorx/std/sync/nonpoison/mutex.hpp"
 #include "vorx/std/sync/nonpoison/rwlock.hpp"

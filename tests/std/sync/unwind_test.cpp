@@ -8,7 +8,7 @@
 #include "tests/std/sync/test_access.hpp"
 #include "vorx/alloc/boxed/any_box.hpp"
 #include "vorx/std/panic/catch_unwind.hpp"
-#include "vorx/std/sync/cell/lazy_cell.hpp"
+#include "vorx/core/cell/lazy_cell.hpp"
 #include "vorx/std/sync/once/lazy_lock.hpp"
 #include "vorx/std/sync/once/once.hpp"
 #include "vorx/std/sync/once/once_lock.hpp"

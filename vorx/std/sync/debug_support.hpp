@@ -1,6 +1,7 @@
 // Pieces shared by the Debug forms of the synchronisation types.
 #pragma once
 
+#include "vorx/core/cell/debug_cell.hpp"
 #include "vorx/core/fmt/builders.hpp"
 #include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/fmt/formatter.hpp"
@@ -12,8 +13,7 @@ using core::fmt::Formatter;
 
 // Stands in for a value that another thread holds locked.
 inline core::fmt::Result write_locked(Formatter& f) { return f.write_str("<locked>"); }
-// Stands in for a cell's value that is not there yet.
-inline core::fmt::Result write_uninit(Formatter& f) { return f.write_str("<uninit>"); }
+using core::cell::detail::write_uninit;
 
 // T has a Debug form.
 template <class T>
@@ -21,13 +21,6 @@ concept Debuggable = core::fmt::Implements<core::fmt::Debug, T>;
 template <class T>
 concept Displayable = core::fmt::Implements<core::fmt::Display, T>;
 
-// "Name(value)" for a filled cell, "Name(<uninit>)" for an empty one.
-template <class T>
-core::fmt::Result debug_cell(Formatter& f, Str name, const T* value) {
-  auto t = f.debug_tuple(name);
-  if (value != nullptr) t.field(*value);
-  else t.field_with(&write_uninit);
-  return t.finish();
-}
+using core::cell::detail::debug_cell;
 
 }  // namespace vorx::sync::detail

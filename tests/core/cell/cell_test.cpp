@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "vorx/std/panicking/panic_count.hpp"
-#include "vorx/std/sync/cell/lazy_cell.hpp"
-#include "vorx/std/sync/cell/once_cell.hpp"
+#include "vorx/core/cell/lazy_cell.hpp"
+#include "vorx/core/cell/once_cell.hpp"
 
 namespace {
 using namespace vorx;

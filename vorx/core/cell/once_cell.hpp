@@ -12,7 +12,8 @@
 #include <utility>
 
 #include "vorx/core/option/option.hpp"
-#include "vorx/std/sync/debug_support.hpp"
+#include "vorx/core/cell/debug_cell.hpp"
+#include "vorx/core/fmt/traits.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/core/result/result.hpp"
@@ -67,8 +68,8 @@ class OnceCell {
   Option<T> take() { return value_.take(); }
 
   // "OnceCell(5)", or "OnceCell(<uninit>)" while empty.
-  fmt::Result fmt_debug(fmt::Formatter& f) const requires sync::detail::Debuggable<T> {
-    return sync::detail::debug_cell(f, "OnceCell", value_.is_some() ? &*value_ : nullptr);
+  fmt::Result fmt_debug(fmt::Formatter& f) const requires fmt::Implements<fmt::Debug, T> {
+    return detail::debug_cell(f, "OnceCell", value_.is_some() ? &*value_ : nullptr);
   }
   Option<T> into_inner() && { return std::move(value_); }
 

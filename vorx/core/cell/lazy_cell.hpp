@@ -15,7 +15,8 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
-#include "vorx/std/sync/debug_support.hpp"
+#include "vorx/core/cell/debug_cell.hpp"
+#include "vorx/core/fmt/traits.hpp"
 
 namespace vorx::core::cell::lazy {
 
@@ -60,8 +61,8 @@ class LazyCell {
 
   // "LazyCell(5)", or "LazyCell(<uninit>)" before the first use (or after a
   // failed one).
-  fmt::Result fmt_debug(fmt::Formatter& f) const requires sync::detail::Debuggable<T> {
-    return sync::detail::debug_cell(f, "LazyCell", state_ == INIT ? &value_ : nullptr);
+  fmt::Result fmt_debug(fmt::Formatter& f) const requires fmt::Implements<fmt::Debug, T> {
+    return detail::debug_cell(f, "LazyCell", state_ == INIT ? &value_ : nullptr);
   }
 
  private:

@@ -1,4 +1,4 @@
-#include "vorx/std/sync/cell/lazy_cell.hpp"
+#include "vorx/core/cell/lazy_cell.hpp"
 
 #include "vorx/core/panicking/panicking.hpp"
 

@@ -18,6 +18,7 @@
 
 #include "vorx/core/result/result.hpp"
 #include "vorx/std/sync/debug_support.hpp"
+#include "vorx/std/sync/read_guard.hpp"
 #include "vorx/core/result/result_ref.hpp"
 #include "vorx/std/sync/poison/flag.hpp"
 #include "vorx/std/sync/poison/poison_error.hpp"
@@ -26,7 +27,10 @@
 namespace vorx::sync::poison::rwlock {
 
 template <class T>
-class RwLockReadGuard;
+class RwLock;
+// Holds a shared lock; releasing the guard unlocks it. Gives const access.
+template <class T>
+using RwLockReadGuard = detail::ReadGuard<RwLock<T>, T>;
 template <class T>
 class RwLockWriteGuard;
 
@@ -83,7 +87,7 @@ class RwLock {
   }
 
  private:
-  friend class RwLockReadGuard<T>;
+  friend RwLockReadGuard<T>;
   friend class RwLockWriteGuard<T>;
   friend struct sys::sync::TestAccess;
 
@@ -101,39 +105,6 @@ class RwLock {
   T data_;
 };
 
-// Holds a shared lock; releasing the guard unlocks it. Gives const access.
-template <class T>
-class [[nodiscard]] RwLockReadGuard {
- public:
-  RwLockReadGuard(RwLockReadGuard&& other) noexcept : lock_(std::exchange(other.lock_, nullptr)) {}
-  // Releases what this guard holds, then takes over `other`.
-  RwLockReadGuard& operator=(RwLockReadGuard&& other) noexcept(false) {
-    if (this != &other) {
-      this->~RwLockReadGuard();
-      std::construct_at(this, std::move(other));
-    }
-    return *this;
-  }
-  ~RwLockReadGuard() noexcept(false) {
-    if (lock_ != nullptr) lock_->inner_.read_unlock();
-  }
-
-  const T& operator*() const noexcept { return lock_->data_; }
-  const T* operator->() const noexcept { return &lock_->data_; }
-
-  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
-    return core::fmt::Debug<T>::fmt(lock_->data_, f);
-  }
-  core::fmt::Result fmt(core::fmt::Formatter& f) const requires detail::Displayable<T> {
-    return core::fmt::Display<T>::fmt(lock_->data_, f);
-  }
-
- private:
-  friend class RwLock<T>;
-  explicit RwLockReadGuard(RwLock<T>& lock) noexcept : lock_(&lock) {}
-
-  RwLock<T>* lock_;
-};
 
 // Holds the exclusive lock; releasing the guard unlocks it.
 template <class T>

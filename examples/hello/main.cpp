@@ -1,11 +1,13 @@
 // A first program against the library: heap text and vectors through the
 // library allocator, formatting with compile-time checked format strings,
-// then a panic that reports its location.
+// and a panic that is reported, unwinds and is caught.
 #include <unistd.h>
 
 #include "vorx/vorx.hpp"
 
-int main(int argc, char**) {
+namespace {
+
+void greet(bool then_panic) {
   vorx::Vec<vorx::Str> words;
   for (vorx::Str w : {"hello", "from", "the", "vorx", "runtime"}) words.push(w);
 
@@ -15,9 +17,17 @@ int main(int argc, char**) {
     line.push_str(w);
   }
   const vorx::String out = vorx::format<"{}\n{} words: {:?}\n">(line, words.size(), words);
-  if (write(1, out.data(), out.size()) < 0) return 1;
+  if (write(1, out.data(), out.size()) < 0) return;
 
-  // With an argument, end in a panic to show the report.
-  if (argc > 1) vorx::core::panicking::panic("the demo was asked to panic", vorx::panic::Location::caller());
-  return 0;
+  if (then_panic) vorx::panic::raise<"the demo was asked to panic after {} words">(words.size());
+}
+
+}  // namespace
+
+// With an argument, the greeting ends in a panic: the report goes to
+// standard error and the program exits with 101, as a program of the
+// language does after a panic in its entry.
+int main(int argc, char**) {
+  auto r = vorx::panic::catch_unwind([&] { greet(argc > 1); });
+  return r.is_ok() ? 0 : 101;
 }

@@ -99,6 +99,11 @@ class DebugTuple {
   bool empty_name_;
 };
 
+namespace detail {
+template <class Builder>
+class DebugEntries;
+}
+
 // The part that lists and sets share.
 class DebugInner {
  public:
@@ -109,8 +114,8 @@ class DebugInner {
   void record(bool failed) noexcept { failed_ = failed_ || failed; }
 
  private:
-  friend class DebugList;
-  friend class DebugSet;
+  template <class Builder>
+  friend class detail::DebugEntries;
   DebugInner(Formatter* f, bool failed) noexcept : fmt_(f), failed_(failed) {}
 
   Formatter* fmt_;
@@ -118,65 +123,60 @@ class DebugInner {
   bool has_fields_ = false;
 };
 
-class DebugList {
+namespace detail {
+// The entry operations of DebugList and DebugSet, which differ only in how
+// they close; each returns the builder itself for chaining.
+template <class Builder>
+class DebugEntries {
  public:
   template <class T>
-  DebugList& entry(const T& value) {
+  Builder& entry(const T& value) {
     inner_.entry(DebugValue::of(value));
-    return *this;
+    return self();
   }
   template <class F>
-  DebugList& entry_with(const F& fn) {
-    inner_.entry(detail::debug_value_from_fn(fn));
-    return *this;
+  Builder& entry_with(const F& fn) {
+    inner_.entry(debug_value_from_fn(fn));
+    return self();
   }
   // Adds every element of a range.
   template <class Range>
-  DebugList& entries(const Range& range) {
+  Builder& entries(const Range& range) {
     for (const auto& item : range) entry(item);
-    return *this;
+    return self();
   }
-  DebugList& entry_value(DebugValue value) {
+  Builder& entry_value(DebugValue value) {
     inner_.entry(value);
-    return *this;
+    return self();
   }
+
+ protected:
+  DebugEntries(Formatter* f, bool failed) noexcept : inner_(f, failed) {}
+  DebugInner inner_;
+
+ private:
+  Builder& self() noexcept { return static_cast<Builder&>(*this); }
+};
+}  // namespace detail
+
+class DebugList : public detail::DebugEntries<DebugList> {
+ public:
   VORX_API Result finish();
   VORX_API Result finish_non_exhaustive();
 
  private:
   friend class Formatter;
-  DebugList(Formatter* f, bool failed) noexcept : inner_(f, failed) {}
-  DebugInner inner_;
+  DebugList(Formatter* f, bool failed) noexcept : DebugEntries(f, failed) {}
 };
 
-class DebugSet {
+class DebugSet : public detail::DebugEntries<DebugSet> {
  public:
-  template <class T>
-  DebugSet& entry(const T& value) {
-    inner_.entry(DebugValue::of(value));
-    return *this;
-  }
-  template <class F>
-  DebugSet& entry_with(const F& fn) {
-    inner_.entry(detail::debug_value_from_fn(fn));
-    return *this;
-  }
-  template <class Range>
-  DebugSet& entries(const Range& range) {
-    for (const auto& item : range) entry(item);
-    return *this;
-  }
-  DebugSet& entry_value(DebugValue value) {
-    inner_.entry(value);
-    return *this;
-  }
   VORX_API Result finish();
   VORX_API Result finish_non_exhaustive();
 
  private:
   friend class Formatter;
-  DebugSet(Formatter* f, bool failed) noexcept : inner_(f, failed) {}
-  DebugInner inner_;
+  DebugSet(Formatter* f, bool failed) noexcept : DebugEntries(f, failed) {}
 };
 
 // A map: `key` then `value` (or `entry` for both). Beginning a key while one

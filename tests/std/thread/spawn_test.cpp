@@ -94,6 +94,16 @@ TEST_F(Spawn, JoiningTwicePanics) {
   EXPECT_EQ(panic_message([&] { (void)h.join(); }), "called `JoinHandle::join()` twice");
 }
 
+TEST_F(Spawn, AFailedJoinPanicsWithTheOsError) {
+  auto h = thread::spawn([] {});
+  const pthread_t id = h.as_pthread_t();
+  {
+    ScopedFault f("pthread_join", ESRCH, 1);
+    EXPECT_EQ(panic_message([&] { (void)h.join(); }), "failed to join thread: No such process (os error 3)");
+  }
+  pthread_join(id, nullptr);  // the thread the failed join left behind
+}
+
 TEST_F(Spawn, NameWithAZeroBytePanicsBeforeAnythingStarts) {
   std::atomic<int> live{0};
   std::atomic<bool> ran{false};

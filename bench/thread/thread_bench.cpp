@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <semaphore>
 #include <thread>
 
@@ -128,6 +130,85 @@ void BM_PingPong_StdBinarySemaphore(benchmark::State& state) {
 }
 BENCHMARK(BM_PingPong_VorxPark)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PingPong_StdBinarySemaphore)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- interleaved
+
+// On a shared machine the load changes between one benchmark and the next:
+// these run ours and the peer in alternation, round after round, and keep
+// each side's best round, so both see the same machine. The ratio counter is
+// ours / peer.
+template <class Ours, class Peer>
+void interleaved(benchmark::State& state, int rounds, int per_round, Ours ours, Peer peer) {
+  using Clock = std::chrono::steady_clock;
+  double best_ours = 1e300;
+  double best_peer = 1e300;
+  for (auto _ : state) {
+    for (int r = 0; r < rounds; ++r) {
+      const auto t0 = Clock::now();
+      for (int i = 0; i < per_round; ++i) ours();
+      const auto t1 = Clock::now();
+      for (int i = 0; i < per_round; ++i) peer();
+      const auto t2 = Clock::now();
+      best_ours = std::min(best_ours, std::chrono::duration<double, std::micro>(t1 - t0).count() / per_round);
+      best_peer = std::min(best_peer, std::chrono::duration<double, std::micro>(t2 - t1).count() / per_round);
+    }
+  }
+  state.counters["ours_us"] = best_ours;
+  state.counters["peer_us"] = best_peer;
+  state.counters["ratio"] = best_ours / best_peer;
+}
+
+void BM_SpawnJoin_InterleavedVsStdThread(benchmark::State& state) {
+  interleaved(
+      state, 30, 100, [] { (void)vorx::thread::spawn([] {}).join(); },
+      [] { std::thread([] {}).join(); });
+}
+BENCHMARK(BM_SpawnJoin_InterleavedVsStdThread)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void one_ping_pong_vorx() {
+  std::atomic<bool> stop{false};
+  const vorx::thread::Thread main = vorx::thread::current();
+  std::atomic<const vorx::thread::Thread*> partner{nullptr};
+  std::thread other([&] {
+    const vorx::thread::Thread me = vorx::thread::current();
+    partner.store(&me, std::memory_order_release);
+    for (int i = 0; i < 1000; ++i) {
+      vorx::thread::park();
+      main.unpark();
+    }
+    while (!stop.load(std::memory_order_acquire)) vorx::thread::park();
+  });
+  const vorx::thread::Thread* peer;
+  while ((peer = partner.load(std::memory_order_acquire)) == nullptr) {
+  }
+  for (int i = 0; i < 1000; ++i) {
+    peer->unpark();
+    vorx::thread::park();
+  }
+  stop.store(true, std::memory_order_release);
+  peer->unpark();
+  other.join();
+}
+void one_ping_pong_semaphore() {
+  std::binary_semaphore to_other{0};
+  std::binary_semaphore to_main{0};
+  std::thread other([&] {
+    for (int i = 0; i < 1000; ++i) {
+      to_other.acquire();
+      to_main.release();
+    }
+  });
+  for (int i = 0; i < 1000; ++i) {
+    to_other.release();
+    to_main.acquire();
+  }
+  other.join();
+}
+// 1000 round trips a run, thread start included on both sides.
+void BM_PingPong_InterleavedVsStdBinarySemaphore(benchmark::State& state) {
+  interleaved(state, 30, 3, one_ping_pong_vorx, one_ping_pong_semaphore);
+}
+BENCHMARK(BM_PingPong_InterleavedVsStdBinarySemaphore)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

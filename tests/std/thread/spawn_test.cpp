@@ -170,6 +170,16 @@ TEST_F(Spawn, StackSizeIsRaisedToTheMinimumAndRoundedOnceOnRejection) {
             "assertion failed: pthread_attr_setstacksize(attr, size) == 0");
 }
 
+TEST_F(Spawn, WithoutAStackSizeTheCLibrarysDefaultIsUsed) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_getattr_default_np(&attr), 0);
+  size_t size = 0;
+  pthread_attr_getstacksize(&attr, &size);
+  pthread_attr_destroy(&attr);
+  EXPECT_EQ(thread::lifecycle::default_stack_size(), size);
+  EXPECT_GE(thread::spawn(own_stack_size).join().unwrap(), size);
+}
+
 TEST_F(Spawn, ManyThreadsAtOnce) {
   constexpr int kThreads = 64;
   std::atomic<int> sum{0};

@@ -54,3 +54,4 @@
 #include "vorx/std/thread/id/main_thread.hpp"
 #include "vorx/std/thread/id/thread_id.hpp"
 #include "vorx/core/num/dec2flt/dec2flt.hpp"
+#include "vorx/core/num/int_parse.hpp"

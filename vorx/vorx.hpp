@@ -53,3 +53,4 @@
 #include "vorx/std/thread/id/current_id.hpp"
 #include "vorx/std/thread/id/main_thread.hpp"
 #include "vorx/std/thread/id/thread_id.hpp"
+#include "vorx/std/net/addr.hpp"

@@ -8,6 +8,15 @@ namespace vorx::core::net {
 
 namespace {
 
+// The value of each hexadecimal digit, -1 for every other byte.
+constexpr std::array<i8, 256> kHexValue = [] {
+  std::array<i8, 256> t{};
+  for (auto& v : t) v = -1;
+  for (int c = 0; c < 10; ++c) t['0' + c] = i8(c);
+  for (int c = 0; c < 6; ++c) t['a' + c] = t['A' + c] = i8(10 + c);
+  return t;
+}();
+
 class Parser {
  public:
   explicit Parser(Slice<const u8> text) noexcept : pos_(text.data()), end_(text.data() + text.size()) {}
@@ -92,55 +101,35 @@ class Parser {
     return true;
   }
 
-  static bool is_digit(u8 c) noexcept { return c >= '0' && c <= '9'; }
-  static int hex_value(u8 c) noexcept {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
+  static bool is_digit(u8 c) noexcept { return u8(c - '0') < 10; }
+  static int hex_value(u8 c) noexcept { return kHexValue[c]; }
 
   // One to three decimal digits, no leading zero unless alone, at most 255.
   bool read_ipv4_octet(u8& out) noexcept {
-    const u8* start = pos_;
-    unsigned value = 0;
-    int digits = 0;
-    while (pos_ != end_ && is_digit(*pos_)) {
-      if (digits == 3 || (digits == 1 && value == 0)) {
-        pos_ = start;
-        return false;
-      }
-      value = value * 10 + unsigned(*pos_ - '0');
-      ++digits;
-      ++pos_;
+    const u8* p = pos_;
+    if (p == end_ || !is_digit(*p)) return false;
+    unsigned value = unsigned(*p++ - '0');
+    if (value != 0) {
+      for (int n = 1; n < 3 && p != end_ && is_digit(*p); ++n) value = value * 10 + unsigned(*p++ - '0');
     }
-    if (digits == 0 || value > 255) {
-      pos_ = start;
-      return false;
-    }
+    // A digit after a leading zero, a fourth digit, or too large a value.
+    if ((p != end_ && is_digit(*p)) || value > 255) return false;
+    pos_ = p;
     out = u8(value);
     return true;
   }
 
   // One to four hexadecimal digits; a fifth fails the group.
   bool read_hex_group(u16& out) noexcept {
-    const u8* start = pos_;
+    const u8* p = pos_;
     unsigned value = 0;
     int digits = 0;
-    for (; pos_ != end_; ++pos_) {
-      const int d = hex_value(*pos_);
-      if (d < 0) break;
-      if (digits == 4) {
-        pos_ = start;
-        return false;
-      }
+    for (int d; p != end_ && (d = hex_value(*p)) >= 0; ++p) {
+      if (++digits > 4) return false;
       value = value << 4 | unsigned(d);
-      ++digits;
     }
-    if (digits == 0) {
-      pos_ = start;
-      return false;
-    }
+    if (digits == 0) return false;
+    pos_ = p;
     out = u16(value);
     return true;
   }
@@ -152,20 +141,36 @@ class Parser {
     for (usize i = 0; i < limit; ++i) {
       const u8* before = pos_;
       if (i > 0 && !read_given_char(':')) return i;
-      if (i + 1 < limit) {
+      const u8* group = pos_;
+      const bool hex = read_hex_group(groups[i]);
+      // An IPv4 address starts as digits and a "." (which no group takes),
+      // so it is tried only where a group would be followed by one.
+      if (i + 1 < limit && (hex ? peek_is('.') : ipv4_may_start(group))) {
+        const u8* after_group = pos_;
+        pos_ = group;
         if (Option<Ipv4Addr> v4 = read_ipv4_addr(); v4.is_some()) {
           const auto o = v4->octets();
           groups[i] = u16(o[0] << 8 | o[1]);
           groups[i + 1] = u16(o[2] << 8 | o[3]);
           return i + 2;
         }
+        pos_ = after_group;
       }
-      if (!read_hex_group(groups[i])) {
+      if (!hex) {
         pos_ = before;
         return i;
       }
     }
     return limit;
+  }
+
+  bool peek_is(char c) const noexcept { return pos_ != end_ && *pos_ == u8(c); }
+  // Whether an IPv4 address could start at `p` where no group could (too
+  // many digits for one): up to three digits and a ".".
+  bool ipv4_may_start(const u8* p) const noexcept {
+    const u8* q = p;
+    for (int n = 0; n < 3 && q != end_ && is_digit(*q); ++n) ++q;
+    return q != p && q != end_ && *q == '.';
   }
 
   // At least one decimal digit, accumulated in T without overflow.

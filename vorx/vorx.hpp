@@ -55,3 +55,4 @@
 #include "vorx/std/thread/id/thread_id.hpp"
 #include "vorx/core/num/dec2flt/dec2flt.hpp"
 #include "vorx/core/num/int_parse.hpp"
+#include "vorx/std/net/addr.hpp"

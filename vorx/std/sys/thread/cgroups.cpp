@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "vorx/alloc/vec/vec.hpp"
+#include "vorx/core/num/int_parse.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 
 namespace vorx::sys::thread::cgroups {
@@ -106,18 +107,7 @@ Str trim(Str text) {
 }
 
 // An unsigned decimal number with an optional "+", nothing else.
-Option<u64> parse_unsigned(Str text) {
-  std::string_view v = text;
-  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-  if (v.empty()) return None;
-  u64 value = 0;
-  for (char c : v) {
-    if (c < '0' || c > '9') return None;
-    if (__builtin_mul_overflow(value, u64{10}, &value) || __builtin_add_overflow(value, u64(c - '0'), &value))
-      return None;
-  }
-  return Some(value);
-}
+Option<u64> parse_unsigned(Str text) { return vorx::parse<u64>(text).ok(); }
 
 // Splits `text` at the first `sep`: the part before, and after it (None
 // without a separator).

@@ -5,7 +5,7 @@
 // formatted only when first needed.
 #include "vorx/core/panicking/panic_info.hpp"
 #include "vorx/std/panicking/format_string_payload.hpp"
-#include "vorx/std/panicking/panic_with_hook.hpp"
+#include "vorx/std/panicking/internal/unwind_with_hook.hpp"
 #include "vorx/std/panicking/static_str_payload.hpp"
 #include "vorx/std/sys/backtrace/short_backtrace.hpp"
 
@@ -14,16 +14,19 @@ namespace {
 using vorx::core::panicking::PanicInfo;
 using vorx::core::panicking::PanicPayload;
 
-[[noreturn]] void begin_unwind(const void* data) {
-  const PanicInfo& info = *static_cast<const PanicInfo*>(data);
+[[noreturn, gnu::always_inline]] inline void begin_unwind(const PanicInfo& info) {
+  namespace internal = vorx::panicking::internal;
+  _Unwind_Exception* exception;
   if (vorx::Option<vorx::Str> text = info.message->as_str(); text.is_some()) {
     vorx::panicking::StaticStrPayload payload(*text);
-    vorx::panicking::panic_with_hook(PanicPayload::of(payload), *info.location, info.can_unwind,
-                                     info.force_no_backtrace);
+    exception = internal::hook_then_exception(PanicPayload::of(payload), *info.location, info.can_unwind,
+                                              info.force_no_backtrace);
+  } else {
+    vorx::panicking::FormatStringPayload payload(*info.message);
+    exception = internal::hook_then_exception(PanicPayload::of(payload), *info.location, info.can_unwind,
+                                              info.force_no_backtrace);
   }
-  vorx::panicking::FormatStringPayload payload(*info.message);
-  vorx::panicking::panic_with_hook(PanicPayload::of(payload), *info.location, info.can_unwind,
-                                   info.force_no_backtrace);
+  internal::raise(exception);
 }
 
 }  // namespace
@@ -31,7 +34,7 @@ using vorx::core::panicking::PanicPayload;
 namespace __vorxc {
 
 void vorx_begin_unwind(const PanicInfo* info) {
-  vorx::sys::backtrace::__vorx_end_short_backtrace(&begin_unwind, info);
+  vorx::sys::backtrace::__vorx_end_short_backtrace([info] { begin_unwind(*info); });
 }
 
 }  // namespace __vorxc

@@ -66,6 +66,11 @@ TEST(TypeId, DistinctTypesNeverCompareEqual) {
       {__LINE__, first_local(), TypeId::of<Local>()},
       {__LINE__, TypeId::of<unsigned int>(), TypeId::of<int>()},
       {__LINE__, TypeId::of<const char*>(), TypeId::of<char*>()},
+      // What a type's own run-time type information leaves out.
+      {__LINE__, TypeId::of<const int>(), TypeId::of<int>()},
+      {__LINE__, TypeId::of<int&>(), TypeId::of<int>()},
+      {__LINE__, TypeId::of<int&&>(), TypeId::of<int&>()},
+      {__LINE__, TypeId::of<struct Incomplete>(), TypeId::of<struct OtherIncomplete>()},
   };
   for (const DistinctCase& c : cases) {
     SCOPED_TRACE(c.line);

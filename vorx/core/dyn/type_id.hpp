@@ -42,8 +42,8 @@ namespace detail {
 // What a TypeId points to. Its layout is shared by every module, with run-
 // time type information or without.
 struct TypeRecord {
-  // The type's std::type_info, which holds its mangled name; null without
-  // run-time type information.
+  // The std::type_info of TypeTag<T>, which holds the mangled name; null
+  // without run-time type information.
   const void* type_info;
   // GCC's spelling of the type when it names one type in the process, else null.
   const char* spelling;
@@ -97,11 +97,16 @@ constexpr Spelling trusted_spelling(Spelling s) noexcept {
 #endif
 }
 
+// Named through a template argument, which keeps what typeid drops of T
+// itself (const, volatile, references) and accepts incomplete types.
+template <class T>
+struct TypeTag {};
+
 template <class T>
 constexpr TypeRecord type_record_for() noexcept {
   constexpr Spelling spelling = trusted_spelling(spelling_in(signature<T>()));
 #if VORX_TYPE_ID_MANGLED
-  return TypeRecord{&typeid(T), spelling.text, spelling.size};
+  return TypeRecord{&typeid(TypeTag<T>), spelling.text, spelling.size};
 #else
   return TypeRecord{nullptr, spelling.text, spelling.size};
 #endif

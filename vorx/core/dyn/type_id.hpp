@@ -23,7 +23,6 @@
 #pragma once
 
 #include <initializer_list>
-#include <type_traits>
 
 #if defined(__GXX_RTTI) || defined(__cpp_rtti)
 #include <typeinfo>
@@ -129,11 +128,10 @@ class TypeId {
     return TypeId(&detail::type_record<T>);
   }
 
-  friend constexpr bool operator==(TypeId a, TypeId b) noexcept {
-    if (a.record_ == b.record_) return true;
-    // Within one translation unit each type has one record.
-    if (std::is_constant_evaluated()) return false;
-    return detail::same_type_by_name(*a.record_, *b.record_);
+  // Not a constant expression: where the records of one type are merged is
+  // only known once the program is linked and loaded.
+  friend bool operator==(TypeId a, TypeId b) noexcept {
+    return a.record_ == b.record_ || detail::same_type_by_name(*a.record_, *b.record_);
   }
 
  private:

@@ -16,10 +16,11 @@
 // of types local to functions of internal linkage, and of closure and
 // unnamed types are not, so those compare by address alone.
 //
-// Without run-time type information the compiler's spelling of the type
-// stands in for the mangled name, under the same rule, where the spelling
-// marks every local and unnamed type (GCC's does; Clang prints a local class
-// bare, so its records carry no spelling and compare by address).
+// A module built without run-time type information has no mangled names;
+// between it and any other module the compiler's spelling of the type
+// stands in, under the same rule, where the spelling marks every local and
+// unnamed type (GCC's does; Clang prints a local class bare, so its records
+// carry no spelling and such a module matches by address alone).
 #pragma once
 
 #include <initializer_list>

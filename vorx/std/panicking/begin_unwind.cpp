@@ -7,7 +7,6 @@
 #include "vorx/std/panicking/format_string_payload.hpp"
 #include "vorx/std/panicking/internal/unwind_with_hook.hpp"
 #include "vorx/std/panicking/static_str_payload.hpp"
-#include "vorx/std/sys/backtrace/short_backtrace.hpp"
 
 namespace {
 
@@ -31,10 +30,17 @@ using vorx::core::panicking::PanicPayload;
 
 }  // namespace
 
-namespace __vorxc {
+namespace vorx::panicking {
 
-void vorx_begin_unwind(const PanicInfo* info) {
-  vorx::sys::backtrace::__vorx_end_short_backtrace([info] { begin_unwind(*info); });
+// The handler's body in a frame of its own whose name marks where short
+// backtraces end (it carries the marker's name). The exported entry
+// __vorxc::vorx_begin_unwind (begin_unwind_entry.S) jumps here, so that this
+// frame sits right below the panic entry point's.
+[[noreturn, gnu::noinline]] void end_short_backtrace_of_panic(const PanicInfo* info) asm(
+    "__vorx_end_short_backtrace_of_panic");
+
+void end_short_backtrace_of_panic(const PanicInfo* info) {
+  begin_unwind(*info);
 }
 
-}  // namespace __vorxc
+}  // namespace vorx::panicking

@@ -19,8 +19,8 @@ struct AbortCase {
   const char* backtrace = nullptr;
 };
 
-constexpr const char* kHint =
-    "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n";
+#define VORX_HINT "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n"
+constexpr const char* kHint = VORX_HINT;
 
 ProgramOptions with_backtrace(const char* mode, const char* backtrace) {
   ProgramOptions options{.args = {mode}};
@@ -34,19 +34,14 @@ TEST(FatalPaths, AbortWithExactReport) {
       {__LINE__, "fatal", "fatal runtime error: the runtime is broken, aborting\n"},
       // The Off style (unset or "0") hints at the variable; the styles that
       // print a backtrace do not.
-      {__LINE__, "oom-default", "memory allocation of 1234 bytes failed\n"
-                                "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n"},
-      {__LINE__, "oom-default", "memory allocation of 1234 bytes failed\n"
-                                "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n",
-       "0"},
+      {__LINE__, "oom-default", "memory allocation of 1234 bytes failed\n" VORX_HINT},
+      {__LINE__, "oom-default", "memory allocation of 1234 bytes failed\n" VORX_HINT, "0"},
       {__LINE__, "oom-default", "memory allocation of 1234 bytes failed\n", "1"},
       {__LINE__, "oom-default", "memory allocation of 1234 bytes failed\n", "full"},
       // A custom hook replaces the report; the process still aborts.
       {__LINE__, "oom-hook", "custom hook: 4096/64\n"},
-      {__LINE__, "oom-entry", "memory allocation of 99 bytes failed\n"
-                              "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n"},
-      {__LINE__, "vec-alloc-fails", "memory allocation of 9223372036854775806 bytes failed\n"
-                                    "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n"},
+      {__LINE__, "oom-entry", "memory allocation of 99 bytes failed\n" VORX_HINT},
+      {__LINE__, "vec-alloc-fails", "memory allocation of 9223372036854775806 bytes failed\n" VORX_HINT},
   };
   for (const AbortCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -89,7 +84,8 @@ TEST(FatalPaths, PanickingAllocationErrorHookDoesNotUnwindOutOfTheFailure) {
   EXPECT_EQ(r.out, "");
   const std::string err = vorx::testing::mask_thread_ids(r.err);
   // The hook's panic is reported as it starts, then stopped at the failure.
-  EXPECT_EQ(err.rfind("\nthread '<unnamed>' (TID) panicked at tests/programs/fatal_paths.cpp:", 0), 0u) << err;
+  EXPECT_EQ(err.rfind("\nthread '<unnamed>' (TID) panicked at tests/programs/fatal_paths.cpp:", 0), 0u)
+      << err;
   EXPECT_NE(err.find(std::string(":\nhook panics for 555\n") + kHint +
                      "\nthread '<unnamed>' (TID) panicked at "),
             std::string::npos)

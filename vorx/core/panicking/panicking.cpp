@@ -5,8 +5,8 @@ namespace vorx::core::panicking {
 namespace {
 // Inlined into every entry point: each frame between a panic and the catch
 // is one more for the unwinder to walk, twice.
-[[noreturn, gnu::always_inline]] inline void begin(const fmt::Arguments& message, const Location& location, bool can_unwind,
-                        bool force_no_backtrace) {
+[[noreturn, gnu::always_inline]] inline void begin(const fmt::Arguments& message, const Location& location,
+                                                   bool can_unwind, bool force_no_backtrace) {
   const PanicInfo info{&message, &location, can_unwind, force_no_backtrace};
   __vorxc::vorx_begin_unwind(&info);
 }
@@ -59,9 +59,9 @@ namespace panic_const {
 }  // namespace vorx::core::panicking
 
 namespace vorx::core::num::imp::overflow_panic {
-#define VORX_OVERFLOW_PANIC(name, text) \
-  void name(const panicking::Location& location) {                              \
-    panicking::begin(fmt::Arguments::from_str(text), location, true, false);     \
+#define VORX_OVERFLOW_PANIC(name, text)                                      \
+  void name(const panicking::Location& location) {                          \
+    panicking::begin(fmt::Arguments::from_str(text), location, true, false); \
   }
 #include "vorx/core/panicking/overflow_panic.def"
 #undef VORX_OVERFLOW_PANIC

@@ -41,7 +41,8 @@ void begin_panic(Str text, const core::panicking::Location& location) {
     _Unwind_Exception* exception;
     {
       begin_panic_detail::Payload payload(text);
-      exception = internal::hook_then_exception(core::panicking::PanicPayload::of(payload), location, true, false);
+      exception =
+          internal::hook_then_exception(core::panicking::PanicPayload::of(payload), location, true, false);
     }
     internal::raise(exception);
   });

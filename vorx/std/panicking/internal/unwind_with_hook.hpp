@@ -17,7 +17,8 @@
 namespace vorx::panicking::internal {
 
 // Reports a panic that may not run the hook and aborts.
-[[noreturn]] VORX_COLD void abort_before_hook(panic_count::MustAbort reason, core::panicking::PanicPayload payload,
+[[noreturn]] VORX_COLD void abort_before_hook(panic_count::MustAbort reason,
+                                              core::panicking::PanicPayload payload,
                                               const core::panicking::Location& location);
 // Runs the registered hook, or the default report, under the hook's read lock.
 VORX_COLD void run_hook(core::panicking::PanicPayload payload, const core::panicking::Location& location,
@@ -28,9 +29,9 @@ VORX_COLD void run_hook(core::panicking::PanicPayload payload, const core::panic
 // Counts the panic and runs the hook, then moves the payload into a new
 // exception object; aborts instead when the panic may not run the hook or
 // may not unwind.
-[[gnu::always_inline]] inline _Unwind_Exception* hook_then_exception(core::panicking::PanicPayload payload,
-                                                                     const core::panicking::Location& location,
-                                                                     bool can_unwind, bool force_no_backtrace) {
+[[gnu::always_inline]] inline _Unwind_Exception* hook_then_exception(
+    core::panicking::PanicPayload payload, const core::panicking::Location& location, bool can_unwind,
+    bool force_no_backtrace) {
   if (Option<panic_count::MustAbort> reason = panic_count::increase(true); reason.is_some())
     abort_before_hook(*reason, payload, location);
   run_hook(payload, location, can_unwind, force_no_backtrace);

@@ -54,6 +54,7 @@
 #include "vorx/std/sync/once/once.hpp"
 #include "vorx/std/sync/once/once_lock.hpp"
 #include "vorx/std/sync/reentrant_lock/reentrant_lock.hpp"
+#include "vorx/std/sync/mpsc/mpsc.hpp"
 #include "vorx/std/sync/sync.hpp"
 #include "vorx/std/thread/current/current.hpp"
 #include "vorx/std/thread/functions/available_parallelism.hpp"

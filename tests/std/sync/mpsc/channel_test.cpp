@@ -1,0 +1,208 @@
+// Channels from the user's side: values in order, the three capacities,
+// disconnection from either end, timeouts and iteration.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/std/sync/test_access.hpp"
+#include "vorx/alloc/fmt/impls.hpp"
+#include "vorx/alloc/string/string.hpp"
+#include "vorx/std/sync/mpsc/mpsc.hpp"
+#include "vorx/std/thread/functions/sleep.hpp"
+
+namespace {
+using namespace vorx;
+using core::time::Duration;
+using sync::mpsc::channel;
+using sync::mpsc::RecvTimeoutError;
+using sync::mpsc::sync_channel;
+using sync::mpsc::TryRecvError;
+using sync_test::within_seconds;
+
+TEST(Channel, ValuesComeOutInOrderAndSendersAreCopies) {
+  auto [tx, rx] = channel<int>();
+  auto tx2 = tx;
+  EXPECT_TRUE(tx.same_channel(tx2));
+  for (int i = 0; i < 5000; ++i) (i % 2 ? tx : tx2).send(i).unwrap();
+  for (int i = 0; i < 5000; ++i) EXPECT_EQ(rx.recv().unwrap(), i);
+  EXPECT_EQ(rx.try_recv().unwrap_err(), TryRecvError(TryRecvError::Empty));
+}
+
+TEST(Channel, LastSenderGoingClosesTheChannelAfterWhatWasQueued) {
+  auto [tx, rx] = channel<alloc::String>();
+  {
+    auto tx2 = tx;
+    tx2.send(alloc::String::from("a")).unwrap();
+    auto dropped = std::move(tx);
+  }
+  EXPECT_EQ(std::string_view(rx.recv().unwrap()), "a");
+  EXPECT_TRUE(rx.recv().is_err());
+  EXPECT_EQ(rx.try_recv().unwrap_err(), TryRecvError(TryRecvError::Disconnected));
+  EXPECT_EQ(rx.recv_timeout(Duration::from_secs(100)).unwrap_err(),
+            RecvTimeoutError(RecvTimeoutError::Disconnected));
+}
+
+TEST(Channel, ReceiverGoingGivesTheValueBackToTheSender) {
+  auto [tx, rx] = channel<alloc::String>();
+  { auto gone = std::move(rx); }
+  auto r = tx.send(alloc::String::from("kept"));
+  ASSERT_TRUE(r.is_err());
+  EXPECT_EQ(std::string_view(std::move(r.error()).into_inner()), "kept");
+
+  auto [stx, srx] = sync_channel<int>(1);
+  { auto gone = std::move(srx); }
+  EXPECT_EQ(stx.send(5).unwrap_err().into_inner(), 5);
+  auto t = stx.try_send(6);
+  ASSERT_TRUE(t.is_err());
+  EXPECT_TRUE(t.error().is_disconnected());
+  EXPECT_EQ(t.error().get(), 6);
+}
+
+TEST(Channel, BoundedChannelIsFullAtItsBound) {
+  auto [tx, rx] = sync_channel<int>(2);
+  tx.try_send(1).unwrap();
+  tx.try_send(2).unwrap();
+  auto full = tx.try_send(3);
+  ASSERT_TRUE(full.is_err());
+  EXPECT_TRUE(full.error().is_full());
+  EXPECT_EQ(full.error().get(), 3);
+  EXPECT_EQ(rx.recv().unwrap(), 1);
+  tx.try_send(3).unwrap();
+  EXPECT_TRUE(tx.try_send(4).is_err());
+  EXPECT_EQ(rx.recv().unwrap(), 2);
+  EXPECT_EQ(rx.recv().unwrap(), 3);
+}
+
+TEST(Channel, BlockedSenderOfAFullChannelWakesWhenRoomIsMade) {
+  within_seconds(20, [] {
+    auto [tx, rx] = sync_channel<int>(1);
+    tx.send(0).unwrap();
+    std::atomic<bool> sent{false};
+    std::thread sender([&, tx = tx] {
+      tx.send(1).unwrap();
+      sent = true;
+    });
+    thread::sleep(Duration::from_millis(20));
+    EXPECT_FALSE(sent.load());
+    EXPECT_EQ(rx.recv().unwrap(), 0);
+    EXPECT_EQ(rx.recv().unwrap(), 1);
+    sender.join();
+    EXPECT_TRUE(sent.load());
+  });
+}
+
+TEST(Channel, BlockedSenderSeesTheReceiverGo) {
+  within_seconds(20, [] {
+    for (usize bound : {0, 1}) {
+      auto [tx, rx] = sync_channel<int>(bound);
+      if (bound == 1) tx.send(0).unwrap();
+      std::thread sender([tx = tx] { EXPECT_EQ(tx.send(9).unwrap_err().into_inner(), 9); });
+      thread::sleep(Duration::from_millis(20));
+      { auto gone = std::move(rx); }
+      sender.join();
+    }
+  });
+}
+
+// f(tx, rx) for a channel of each kind: no bound, a rendezvous, a bound.
+template <class T, class F>
+void each_kind(F&& f) {
+  {
+    SCOPED_TRACE("channel()");
+    auto [tx, rx] = channel<T>();
+    f(std::move(tx), std::move(rx));
+  }
+  for (usize bound : {usize{0}, usize{3}}) {
+    SCOPED_TRACE(testing::Message() << "sync_channel(" << bound << ")");
+    auto [tx, rx] = sync_channel<T>(bound);
+    f(std::move(tx), std::move(rx));
+  }
+}
+
+TEST(Channel, BlockedReceiverSeesTheLastSenderGo) {
+  within_seconds(20, [] {
+    each_kind<int>([](auto tx, auto rx) {
+      std::thread receiver([&] { EXPECT_TRUE(rx.recv().is_err()); });
+      thread::sleep(Duration::from_millis(20));
+      { auto gone = std::move(tx); }
+      receiver.join();
+    });
+  });
+}
+
+TEST(Channel, ValuesCrossThreadsInOrderForEachKind) {
+  within_seconds(60, [] {
+    each_kind<u64>([](auto tx, auto rx) {
+      constexpr u64 kCount = 20000;
+      std::thread sender([tx = std::move(tx)] {
+        for (u64 i = 0; i < kCount; ++i) tx.send(i).unwrap();
+      });
+      u64 next = 0;
+      for (u64 v : rx) {
+        ASSERT_EQ(v, next);
+        ++next;
+      }
+      EXPECT_EQ(next, kCount);
+      sender.join();
+    });
+  });
+}
+
+TEST(Channel, RecvTimeoutRunsOutThenStillReceives) {
+  within_seconds(20, [] {
+    each_kind<int>([](auto tx, auto rx) {
+      const time::Instant start = time::Instant::now();
+      EXPECT_EQ(rx.recv_timeout(Duration::from_millis(30)).unwrap_err(),
+                RecvTimeoutError(RecvTimeoutError::Timeout));
+      EXPECT_GE(start.elapsed(), Duration::from_millis(30));
+      std::thread sender([&] { tx.send(4).unwrap(); });
+      EXPECT_EQ(rx.recv_timeout(Duration::from_secs(60)).unwrap(), 4);
+      sender.join();
+      EXPECT_EQ(rx.recv_deadline(time::Instant::now()).unwrap_err(),
+                RecvTimeoutError(RecvTimeoutError::Timeout));
+    });
+  });
+}
+
+TEST(Channel, RendezvousHandsEachValueToAWaitingReceiver) {
+  within_seconds(20, [] {
+    auto [tx, rx] = sync_channel<int>(0);
+    // Nobody waits to receive: a rendezvous channel is full.
+    auto r = tx.try_send(1);
+    ASSERT_TRUE(r.is_err());
+    EXPECT_TRUE(r.error().is_full());
+    EXPECT_EQ(rx.try_recv().unwrap_err(), TryRecvError(TryRecvError::Empty));
+
+    // A send returns only once the receiver has the value.
+    std::atomic<int> received{0};
+    std::atomic<bool> returned{false};
+    std::thread sender([&, tx = tx] {
+      tx.send(7).unwrap();
+      returned = true;
+      EXPECT_EQ(received.load(), 7);
+    });
+    thread::sleep(Duration::from_millis(20));
+    EXPECT_FALSE(returned.load());
+    received = rx.recv().unwrap();
+    sender.join();
+
+    // A waiting receiver makes try_send succeed.
+    std::thread receiver([&] { EXPECT_EQ(rx.recv().unwrap(), 8); });
+    while (tx.try_send(8).is_err()) thread::yield_now();
+    receiver.join();
+  });
+}
+
+TEST(Channel, IterationEndsWhenEverySenderIsGone) {
+  auto [tx, rx] = channel<alloc::String>();
+  for (const char* s : {"x", "y", "z"}) tx.send(alloc::String::from(s)).unwrap();
+  { auto gone = std::move(tx); }
+  std::string seen;
+  for (alloc::String s : rx) seen += std::string_view(s);
+  EXPECT_EQ(seen, "xyz");
+}
+
+}  // namespace

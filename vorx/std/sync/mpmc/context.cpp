@@ -1,0 +1,93 @@
+#include "vorx/std/sync/mpmc/context.hpp"
+
+#include <new>
+
+#include "vorx/alloc/alloc/global.hpp"
+#include "vorx/std/process/abort.hpp"
+#include "vorx/std/sync/mpmc/waker_id.hpp"
+#include "vorx/std/sys/thread_local/native/eager.hpp"
+#include "vorx/std/thread/current/current.hpp"
+
+namespace vorx::sync::mpmc::waker {
+constinit __thread u8 DUMMY __attribute__((tls_model("initial-exec"))) = 0;
+}  // namespace vorx::sync::mpmc::waker
+
+namespace vorx::sync::mpmc::context {
+
+namespace {
+
+using alloc::alloc::Layout;
+
+void release_slot(void** raw) {
+  if (void* cx = *raw) {
+    *raw = nullptr;
+    (void)Context::from_raw(cx);
+  }
+}
+
+// The context kept for Context::with: its raw form, or null while it is
+// taken out (or before the first use); dropped at thread exit.
+constinit thread_local sys::thread_local_::native::EagerStorage<void*, &release_slot> CONTEXT{nullptr};
+static_assert(sizeof(CONTEXT) == 2 * sizeof(usize), "the slot is two words");
+
+}  // namespace
+
+namespace detail {
+
+void destroy(ContextBlock* block) noexcept {
+  std::destroy_at(&block->inner);
+  if (block->weak.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    __vorxc::__vorx_dealloc(block, sizeof(ContextBlock), alignof(ContextBlock));
+}
+
+// A count this high is a leak of handles in a loop: stop before it wraps.
+void refcount_overflow() noexcept { process::abort(); }
+
+}  // namespace detail
+
+Context Context::create() {
+  // current_or_unnamed: a channel operation in a thread-local destructor,
+  // after the current-thread slot is gone, still gets a context.
+  thread::Thread owner = thread::current_or_unnamed();
+  void* raw = alloc::alloc::allocate_or_abort(Layout::of<detail::ContextBlock>());
+  auto* block = ::new (raw) detail::ContextBlock{
+      {1}, {1}, detail::ContextInner{std::move(owner), {0}, {nullptr}, waker::current_thread_id()}};
+  return Context(block);
+}
+
+Context Context::take() {
+  void** slot = CONTEXT.get();
+  if (slot != nullptr && *slot != nullptr) {
+    Context cx = from_raw(std::exchange(*slot, nullptr));
+    cx.reset();
+    return cx;
+  }
+  return create();
+}
+
+void Context::put_back(Context&& cx) noexcept {
+  void** slot = CONTEXT.get();
+  if (slot != nullptr && *slot == nullptr) *slot = std::move(cx).into_raw();
+}
+
+Selected Context::wait_until(Option<time::Instant> deadline) const {
+  for (;;) {
+    const Selected s = selected();
+    if (s != Selected::Waiting) return s;
+    if (deadline.is_none()) {
+      inner().thread.park();
+      continue;
+    }
+    const time::Instant now = time::Instant::now();
+    if (now >= *deadline) return selected();
+    inner().thread.park_timeout(*deadline - now);
+  }
+}
+
+bool slot_alive() noexcept { return CONTEXT.state() != decltype(CONTEXT)::DESTROYED; }
+const void* slot_raw() noexcept {
+  void** slot = CONTEXT.get();
+  return slot != nullptr ? *slot : nullptr;
+}
+
+}  // namespace vorx::sync::mpmc::context

@@ -273,7 +273,7 @@ class Chan {
   // A rendezvous send: into a waiting receiver's slot, or wait for one to
   // take the value out of ours.
   SendStatus send_zero(LockGuard& g, Unparker& wake, T& value, bool block) {
-    for (u32 step = 0;;) {
+    for (;;) {
       if (receiver_gone_) return SendStatus::Disconnected;
       if (const waker::Entry* e = recv_waiters_.peek_other()) {
         static_cast<Option<T>*>(e->packet)->emplace(std::move(value));
@@ -281,17 +281,15 @@ class Chan {
         return SendStatus::Sent;
       }
       if (!block) return SendStatus::Full;
-      if (step < detail::kSpinSteps + detail::kYieldSteps) {
-        pause(g, step++);
-        continue;
-      }
+      // Registered at once: a receiver that comes while we still wait
+      // awake (in wait_until) hands off without a wake-up call.
       // The receiver moves the value out under the lock before it selects us.
       if (detail::is_operation(wait(g, send_waiters_, &value, None))) return SendStatus::Sent;
     }
   }
 
   RecvStatus recv_zero(LockGuard& g, Unparker& wake, Option<T>& out, bool block, Option<time::Instant> deadline) {
-    for (u32 step = 0;;) {
+    for (;;) {
       if (const waker::Entry* e = send_waiters_.peek_other()) {
         out.emplace(std::move(*static_cast<T*>(e->packet)));
         wake.cx = Some(send_waiters_.take_selected(e));
@@ -299,10 +297,6 @@ class Chan {
       }
       if (senders_gone_) return RecvStatus::Disconnected;
       if (!block) return RecvStatus::Empty;
-      if (step < detail::kSpinSteps + detail::kYieldSteps) {
-        pause(g, step++);
-        continue;
-      }
       if (detail::passed(deadline)) return RecvStatus::Timeout;
       // The sender puts the value into `out` under the lock before it selects us.
       if (detail::is_operation(wait(g, recv_waiters_, &out, deadline))) return RecvStatus::Received;

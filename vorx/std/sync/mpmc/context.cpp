@@ -1,5 +1,7 @@
 #include "vorx/std/sync/mpmc/context.hpp"
 
+#include <sched.h>
+
 #include <new>
 
 #include "vorx/alloc/alloc/global.hpp"
@@ -70,7 +72,24 @@ void Context::put_back(Context&& cx) noexcept {
   if (slot != nullptr && *slot == nullptr) *slot = std::move(cx).into_raw();
 }
 
+namespace {
+// A hand-off partner usually answers within microseconds: watching the
+// select word that long, giving the processor away in between, costs less
+// than a sleep and a wake-up call. Doubling runs of pauses, then yields.
+constexpr u32 kSpinSteps = 7;
+constexpr u32 kYieldSteps = 4;
+}  // namespace
+
 Selected Context::wait_until(Option<time::Instant> deadline) const {
+  for (u32 step = 0; step < kSpinSteps + kYieldSteps; ++step) {
+    const Selected s = selected();
+    if (s != Selected::Waiting) return s;
+    if (step < kSpinSteps) {
+      for (u32 i = 0; i < (1u << step); ++i) __builtin_ia32_pause();
+    } else {
+      ::sched_yield();
+    }
+  }
   for (;;) {
     const Selected s = selected();
     if (s != Selected::Waiting) return s;

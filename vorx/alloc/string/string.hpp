@@ -37,7 +37,10 @@ class String {
     return s;
   }
 
-  const char* data() const noexcept { return reinterpret_cast<const char*>(bytes_.data()); }
+  // Never null: an empty String without a block views "", as Str() does.
+  const char* data() const noexcept {
+    return bytes_.data() != nullptr ? reinterpret_cast<const char*>(bytes_.data()) : "";
+  }
   usize size() const noexcept { return bytes_.size(); }
   usize len() const noexcept { return bytes_.size(); }
   usize capacity() const noexcept { return bytes_.capacity(); }

@@ -47,7 +47,9 @@ class LazyCell {
     F f = std::move(f_);
     state_ = POISONED;
     core::destroy_at(core::addressof(f_));
-    core::construct_at(core::addressof(value_), std::move(f)());
+    // Built straight from the call's result: a temporary in between would be
+    // destroyed after the value exists but before the state says so.
+    ::new (static_cast<void*>(core::addressof(value_))) T(std::move(f)());
     state_ = INIT;
     return value_;
   }

@@ -13,6 +13,7 @@
 
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/cell/debug_cell.hpp"
+#include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/fmt/traits.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/panicking/panicking.hpp"

@@ -62,6 +62,11 @@ class Option {
 
   constexpr Option() noexcept : some_(false) {}
   constexpr Option(NoneType) noexcept : some_(false) {}
+  // A value built from `args` in place.
+  template <class... A>
+    requires std::is_constructible_v<T, A&&...>
+  constexpr explicit Option(std::in_place_t, A&&... args)
+      : value_(std::forward<A>(args)...), some_(true) {}
   // From an Option of another value type that converts to T (Some(3) into an
   // Option<long>, say).
   template <class U>

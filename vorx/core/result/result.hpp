@@ -347,7 +347,7 @@ class Result<void, E> {
   constexpr Result(OkValue<void>) noexcept {}
   template <class U>
     requires std::is_constructible_v<E, U&&>
-  constexpr Result(ErrValue<U>&& err) : error_(Some(E(std::move(err.error)))) {}
+  constexpr Result(ErrValue<U>&& err) : error_(std::in_place, std::move(err.error)) {}
 
   constexpr bool is_ok() const noexcept { return error_.is_none(); }
   constexpr bool is_err() const noexcept { return error_.is_some(); }

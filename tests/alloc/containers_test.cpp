@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <unordered_set>
 
 #include "vorx/alloc/boxed/box.hpp"
 #include "vorx/alloc/raw_vec/raw_vec.hpp"
 #include "vorx/alloc/string/string.hpp"
 #include "vorx/alloc/vec/vec.hpp"
+#include "vorx/core/time/duration.hpp"
+#include "vorx/std/panic/catch_unwind.hpp"
+#include "vorx/std/panic/hook.hpp"
 
 namespace {
 using namespace vorx;
@@ -116,6 +121,92 @@ TEST(Box, OwnsValuesAndTypeErasedObjects) {
     EXPECT_EQ(destroyed, 0);
   }
   EXPECT_EQ(destroyed, 1);  // released once, through the table
+}
+
+TEST(String, InteroperatesWithTheStandardStrings) {
+  const std::string std_text = "from std";
+  String s = String::from(std_text);
+  EXPECT_EQ(std::string(s), std_text);
+  std::string_view view = s;
+  EXPECT_EQ(view, "from std");
+  s += " and";
+  String t = s + " more";
+  EXPECT_EQ(std::string_view(t), "from std and more");
+  EXPECT_EQ(std::hash<String>{}(t), std::hash<std::string>{}("from std and more"));
+  EXPECT_EQ(std::hash<String>{}(t), std::hash<Str>{}(t));
+  EXPECT_TRUE(String::from("abc") < String::from("abd"));
+  EXPECT_TRUE(String::from("ab") < Str("abc"));
+  std::map<String, int> ordered;
+  ordered.emplace(String::from("b"), 2);
+  ordered.emplace(String::from("a"), 1);
+  EXPECT_EQ(std::string_view(ordered.begin()->first), "a");
+  std::unordered_set<String> set;
+  set.insert(String::from("x"));
+  EXPECT_EQ(set.count(String::from("x")), 1u);
+}
+
+TEST(Vec, OrdersAndHashesLikeItsElements) {
+  EXPECT_TRUE((Vec<int>{1, 2}) < (Vec<int>{1, 3}));
+  EXPECT_TRUE((Vec<int>{1, 2}) < (Vec<int>{1, 2, 0}));
+  EXPECT_TRUE((Vec<int>{}) < (Vec<int>{0}));
+  EXPECT_EQ((Vec<int>{4, 5}) <=> (Vec<int>{4, 5}), std::strong_ordering::equal);
+  const std::hash<Vec<int>> h;
+  EXPECT_EQ(h(Vec<int>{1, 2}), h(Vec<int>{1, 2}));
+  EXPECT_NE(h(Vec<int>{1, 2}), h(Vec<int>{2, 1}));
+  EXPECT_NE(h(Vec<int>{0}), h(Vec<int>{0, 0}));
+  std::unordered_set<Vec<int>> set;
+  set.insert(Vec<int>{3});
+  EXPECT_EQ(set.count(Vec<int>{3}), 1u);
+  struct NoHash {};
+  static_assert(!std::is_default_constructible_v<std::hash<Vec<NoHash>>>);
+}
+
+// A panic hook that records where the last panic happened.
+class PanicLocation : public testing::Test {
+ protected:
+  static inline panic::Location last{"", 0, 0};
+  void SetUp() override {
+    panic::set_hook([](const panic::PanicHookInfo& info) { last = info.location(); });
+  }
+  void TearDown() override { (void)panic::take_hook(); }
+  // The file and line of the panic `f` raises.
+  template <class F>
+  std::pair<std::string, u32> where(F&& f) {
+    EXPECT_TRUE(panic::catch_unwind(std::forward<F>(f)).is_err());
+    return {std::string(std::string_view(last.file)), last.line};
+  }
+};
+
+TEST_F(PanicLocation, IndexingAndDurationArithmeticReportTheCallersLine) {
+  using core::time::Duration;
+  Vec<int> v{1, 2, 3};
+  const Vec<int>& cv = v;
+  Slice<const int> s = cv.as_slice();
+  const Duration max = Duration::MAX;
+  u32 zero = 0;
+  struct Case {
+    u32 line;
+    std::function<void()> f;
+  };
+  const Case cases[] = {
+      {__LINE__, [&] { (void)v[3]; }},
+      {__LINE__, [&] { (void)cv[7]; }},
+      {__LINE__, [&] { (void)s[3]; }},
+      {__LINE__, [&] { (void)(max + Duration::NANOSECOND); }},
+      {__LINE__, [&] { (void)(Duration::ZERO - Duration::NANOSECOND); }},
+      {__LINE__, [&] { (void)(max * 2); }},
+      {__LINE__, [&] { (void)(2 * max); }},
+      {__LINE__, [&] { (void)(max / zero); }},
+      {__LINE__, [&] { Duration d = max; d += Duration::SECOND; }},
+      {__LINE__, [&] { v.insert(9, 0); }},
+      {__LINE__, [&] { v.remove(9); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto [file, line] = where(c.f);
+    EXPECT_EQ(file, __FILE__);
+    EXPECT_EQ(line, c.line);
+  }
 }
 
 }  // namespace

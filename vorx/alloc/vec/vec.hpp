@@ -7,7 +7,9 @@
 //
 // Memory comes from the __vorx_* entry points. Growth past the largest
 // request panics with "capacity overflow"; an allocation failure reports and
-// aborts. Indexing is bounds-checked and reports the caller's line.
+// aborts. Indexing is bounds-checked and reports the caller's line. Vecs
+// compare (==, and <=> element by element) and hash (std::hash) where their
+// elements do.
 //
 // Panic safety: when an element's copy, move, assignment or destructor
 // panics, the vector stays valid (every element it holds is a live object,
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -329,3 +332,19 @@ class Vec {
 namespace vorx {
 using alloc::Vec;
 }
+
+// A Vec hashes where its elements do: their hashes combined in order.
+template <class T>
+  requires requires(const T& v) { std::hash<T>{}(v); }
+struct std::hash<vorx::alloc::Vec<T>> {
+  std::size_t operator()(const vorx::alloc::Vec<T>& v) const
+      noexcept(noexcept(std::hash<T>{}(std::declval<const T&>()))) {
+    std::size_t h = v.len();
+    for (const T& e : v) {
+      // The 64-bit golden-ratio mix: order-sensitive, and a zero hash of an
+      // element still moves the state.
+      h ^= std::hash<T>{}(e) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    }
+    return h;
+  }
+};

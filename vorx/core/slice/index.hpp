@@ -1,26 +1,18 @@
-// Index: a position together with the place that asked for it.
+// Index: the parameter of the checked subscript operators of Slice and Vec,
+// a position with the caller's location (see panicking/located.hpp), so that
+// a failed bounds check of `v[i]` reports the line that wrote it.
 //
-//   T& operator[](core::Index i) { ... panic_bounds_check(i.value, len, i.location); }
-//
-// The parameter type of the checked subscript operators of Slice and Vec. An
-// operator cannot take a defaulted location argument of its own, but the
-// implicit conversion from an integer can: `v[7]` builds an Index at the
-// caller's line, so a failed bounds check reports the user's code, not this
-// library's header. The location is a constant, used only on the failure
-// path, and costs nothing on the checked access.
+//   T& operator[](core::Index i) {
+//     if (i.value >= len) panic_bounds_check(i.value, len, i.location);
+//     ...
+//   }
 #pragma once
 
 #include "vorx/core/base/types.hpp"
-#include "vorx/core/panicking/location.hpp"
+#include "vorx/core/panicking/located.hpp"
 
 namespace vorx::core {
 
-struct Index {
-  usize value;
-  panicking::Location location;
-
-  constexpr Index(usize index, panicking::Location caller = panicking::Location::caller()) noexcept
-      : value(index), location(caller) {}
-};
+using Index = panicking::Located<usize>;
 
 }  // namespace vorx::core

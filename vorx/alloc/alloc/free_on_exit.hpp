@@ -2,7 +2,7 @@
 // normally or while a panic unwinds through it.
 //
 //   const FreeOnExit storage{ptr, size, align};
-//   std::destroy_at(ptr);   // the block goes back even if this panics
+//   core::destroy_at(ptr);  // the block goes back even if this panics
 //
 // A null pointer is nothing to free. release() keeps the block.
 #pragma once

@@ -21,6 +21,7 @@
 
 #include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/export.hpp"
+#include "vorx/core/option/internal/storage.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/str/str.hpp"
 
@@ -54,73 +55,40 @@ struct SomeTag {};
 }  // namespace detail
 
 template <class T>
-class Option {
-  static constexpr bool kTrivial = std::is_trivially_copyable_v<T>;
+class Option : private option_internal::Storage<T>,
+               private option_internal::Gate<std::is_copy_constructible_v<T>, std::is_move_constructible_v<T>> {
+  using Storage = option_internal::Storage<T>;
+  using Storage::some_;
+  using Storage::value_;
 
  public:
   using value_type = T;
 
-  constexpr Option() noexcept : some_(false) {}
-  constexpr Option(NoneType) noexcept : some_(false) {}
+  constexpr Option() noexcept = default;
+  constexpr Option(NoneType) noexcept {}
   // A value built from `args` in place.
   template <class... A>
     requires std::is_constructible_v<T, A&&...>
-  constexpr explicit Option(std::in_place_t, A&&... args)
-      : value_(std::forward<A>(args)...), some_(true) {}
+  constexpr explicit Option(std::in_place_t, A&&... args) : Storage(std::in_place, std::forward<A>(args)...) {}
   // From an Option of another value type that converts to T (Some(3) into an
   // Option<long>, say).
   template <class U>
     requires(!std::is_same_v<U, T> && !std::is_reference_v<U> && std::is_convertible_v<U&&, T>)
-  constexpr Option(Option<U>&& other) : some_(false) {
+  constexpr Option(Option<U>&& other) {
     if (other.is_some()) emplace(std::move(*other));
   }
   template <class U>
     requires(!std::is_same_v<U, T> && !std::is_reference_v<U> && std::is_convertible_v<const U&, T>)
-  constexpr Option(const Option<U>& other) : some_(false) {
+  constexpr Option(const Option<U>& other) {
     if (other.is_some()) emplace(*other);
   }
+  // Copies, moves and destruction come from the storage (see
+  // internal/storage.hpp): trivial for a trivially copyable T.
 
-  // An Option of a trivially copyable T is itself trivially copyable, so that
-  // small results (fmt::Result, io::Result<void>) travel in registers.
-  constexpr Option(const Option&) requires kTrivial = default;
-  constexpr Option(Option&&) requires kTrivial = default;
-  constexpr Option& operator=(const Option&) requires kTrivial = default;
-  constexpr Option& operator=(Option&&) requires kTrivial = default;
-  constexpr ~Option() requires kTrivial = default;
-
-  constexpr Option(const Option& other) requires(std::is_copy_constructible_v<T> && !kTrivial)
-      : some_(false) {
-    if (other.some_) emplace(other.value_);
-  }
-  constexpr Option(Option&& other) noexcept(std::is_nothrow_move_constructible_v<T>)
-    requires(!kTrivial)
-      : some_(false) {
-    if (other.some_) emplace(std::move(other.value_));
-  }
-  constexpr Option& operator=(const Option& other)
-    requires(std::is_copy_constructible_v<T> && !kTrivial)
-  {
-    if (this != &other) {
-      reset();
-      if (other.some_) emplace(other.value_);
-    }
-    return *this;
-  }
-  constexpr Option& operator=(Option&& other) noexcept(std::is_nothrow_move_constructible_v<T> &&
-                                                       std::is_nothrow_destructible_v<T>)
-    requires(!kTrivial)
-  {
-    if (this != &other) {
-      reset();
-      if (other.some_) emplace(std::move(other.value_));
-    }
-    return *this;
-  }
   constexpr Option& operator=(NoneType) noexcept(std::is_nothrow_destructible_v<T>) {
-    reset();
+    Storage::reset();
     return *this;
   }
-  constexpr ~Option() noexcept(std::is_nothrow_destructible_v<T>) requires(!kTrivial) { reset(); }
 
   constexpr bool is_some() const noexcept { return some_; }
   constexpr bool is_none() const noexcept { return !some_; }
@@ -191,7 +159,7 @@ class Option {
   // Moves the value out, leaving None.
   constexpr Option take() {
     Option out(std::move(*this));
-    reset();
+    Storage::reset();
     return out;
   }
   // Stores `value`, returning what was there before.
@@ -204,9 +172,8 @@ class Option {
   // new one is being built).
   template <class... A>
   constexpr T& emplace(A&&... args) {
-    reset();
-    core::construct_at(core::addressof(value_), std::forward<A>(args)...);
-    some_ = true;
+    Storage::reset();
+    Storage::construct(std::forward<A>(args)...);
     return value_;
   }
 
@@ -277,23 +244,11 @@ class Option {
   template <class U>
   friend constexpr Option<std::decay_t<U>> Some(U&& value);
   template <class U>
-  constexpr Option(detail::SomeTag, U&& value) : value_(std::forward<U>(value)), some_(true) {}
+  constexpr Option(detail::SomeTag, U&& value) : Storage(std::in_place, std::forward<U>(value)) {}
 
-  constexpr void reset() noexcept(std::is_nothrow_destructible_v<T>) {
-    if (some_) {
-      // None first: a destructor that panics leaves an empty Option behind.
-      some_ = false;
-      core::destroy_at(core::addressof(value_));
-    }
-  }
   [[noreturn]] static void unwrap_failed(const Location& loc) {
     panicking::panic("called `Option::unwrap()` on a `None` value", loc);
   }
-
-  union {
-    T value_;
-  };
-  bool some_;
 };
 
 template <class T>

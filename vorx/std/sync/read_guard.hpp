@@ -3,7 +3,7 @@
 // this one.
 #pragma once
 
-#include <memory>
+#include "vorx/core/base/construct.hpp"
 #include <utility>
 
 #include "vorx/core/fmt/formatter.hpp"
@@ -21,7 +21,7 @@ class [[nodiscard]] ReadGuard {
   ReadGuard& operator=(ReadGuard&& other) noexcept(false) {
     if (this != &other) {
       this->~ReadGuard();
-      std::construct_at(this, std::move(other));
+      ::vorx::core::construct_at(this, std::move(other));
     }
     return *this;
   }

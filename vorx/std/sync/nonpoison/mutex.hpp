@@ -8,7 +8,7 @@
 // use this where half-finished updates cannot hurt (or are repaired anyway).
 #pragma once
 
-#include <memory>
+#include "vorx/core/base/construct.hpp"
 #include <utility>
 
 #include "vorx/core/result/result.hpp"
@@ -81,7 +81,7 @@ class [[nodiscard]] MutexGuard {
   MutexGuard& operator=(MutexGuard&& other) {
     if (this != &other) {
       this->~MutexGuard();
-      std::construct_at(this, std::move(other));
+      ::vorx::core::construct_at(this, std::move(other));
     }
     return *this;
   }

@@ -9,7 +9,7 @@
 // initialisable. Writers have priority over new readers.
 #pragma once
 
-#include <memory>
+#include "vorx/core/base/construct.hpp"
 #include <utility>
 
 #include "vorx/core/result/result.hpp"
@@ -97,7 +97,7 @@ class [[nodiscard]] RwLockWriteGuard {
   RwLockWriteGuard& operator=(RwLockWriteGuard&& other) noexcept(false) {
     if (this != &other) {
       this->~RwLockWriteGuard();
-      std::construct_at(this, std::move(other));
+      ::vorx::core::construct_at(this, std::move(other));
     }
     return *this;
   }

@@ -10,7 +10,7 @@
 // previously been poisoned".
 #pragma once
 
-#include <memory>
+#include "vorx/core/base/construct.hpp"
 #include <type_traits>
 #include <utility>
 
@@ -40,10 +40,10 @@ class LazyLock {
   {
     switch (once_.state_exclusive()) {
       case sys::sync::once::futex::COMPLETE:
-        std::destroy_at(&value_);
+        ::vorx::core::destroy_at(&value_);
         return;
       case sys::sync::once::futex::INCOMPLETE:
-        std::destroy_at(&f_);
+        ::vorx::core::destroy_at(&f_);
         return;
       case sys::sync::once::futex::POISONED:
         return;  // the callable went with the run that panicked
@@ -62,8 +62,8 @@ class LazyLock {
       // The callable leaves the slot before it runs, so that a panic inside
       // it finds nothing left to destroy.
       F f = std::move(f_);
-      std::destroy_at(&f_);
-      std::construct_at(&value_, std::move(f)());
+      ::vorx::core::destroy_at(&f_);
+      ::vorx::core::construct_at(&value_, std::move(f)());
     };
     once_.call(true, {&run, &once::detail::run_with_state<decltype(run)>}, Location::caller());
     return value_;

@@ -53,11 +53,11 @@ class Once {
   // (this one or another thread's). Panics at the caller's location when the
   // Once is poisoned.
   //
-  // The caller's position travels as a std::source_location (one pointer) and
+  // The caller's position travels as a SourceLocation (one pointer) and
   // becomes a Location only on the slow path, so the completed case stays a
   // single load.
   template <class F>
-  void call_once(F&& f, std::source_location here = std::source_location::current()) {
+  void call_once(F&& f, core::panicking::SourceLocation here = core::panicking::SourceLocation::current()) {
     if (inner_.is_completed()) [[likely]]
       return;
     using Fn = std::remove_reference_t<F>;
@@ -68,7 +68,7 @@ class Once {
   // Runs `f(state)` if no initialiser has completed yet, even when an earlier
   // one panicked or failed.
   template <class F>
-  void call_once_force(F&& f, std::source_location here = std::source_location::current()) {
+  void call_once_force(F&& f, core::panicking::SourceLocation here = core::panicking::SourceLocation::current()) {
     if (inner_.is_completed()) [[likely]]
       return;
     using Fn = std::remove_reference_t<F>;
@@ -81,11 +81,11 @@ class Once {
 
   // Blocks until an initialiser (of another thread) has completed. Panics when
   // the Once is poisoned.
-  void wait(std::source_location here = std::source_location::current()) {
+  void wait(core::panicking::SourceLocation here = core::panicking::SourceLocation::current()) {
     if (!inner_.is_completed()) inner_.wait(false, Location::caller(here));
   }
   // Blocks until an initialiser has completed, ignoring poisoning.
-  void wait_force(std::source_location here = std::source_location::current()) {
+  void wait_force(core::panicking::SourceLocation here = core::panicking::SourceLocation::current()) {
     if (!inner_.is_completed()) inner_.wait(true, Location::caller(here));
   }
 

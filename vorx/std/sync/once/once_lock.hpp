@@ -9,7 +9,7 @@
 // leaves the cell empty and the next caller tries its own.
 #pragma once
 
-#include <memory>
+#include "vorx/core/base/construct.hpp"
 #include <type_traits>
 #include <utility>
 
@@ -56,7 +56,7 @@ class OnceLock {
     if (once_.is_completed()) [[likely]]
       return value_;
     initialize([&]() -> core::Result<void, Never> {
-      std::construct_at(&value_, std::forward<F>(f)());
+      ::vorx::core::construct_at(&value_, std::forward<F>(f)());
       return core::Ok();
     });
     return value_;
@@ -71,7 +71,7 @@ class OnceLock {
       core::Result<void, E> done = initialize([&]() -> core::Result<void, E> {
         R r = std::forward<F>(f)();
         if (r.is_err()) return std::move(r).err();
-        std::construct_at(&value_, std::move(r.value()));
+        ::vorx::core::construct_at(&value_, std::move(r.value()));
         return core::Ok();
       });
       if (done.is_err()) return std::move(done).err();
@@ -103,7 +103,7 @@ class OnceLock {
   Option<T> take() {
     if (!once_.is_completed()) return None;
     Option<T> out = Some(std::move(value_));
-    std::destroy_at(&value_);
+    ::vorx::core::destroy_at(&value_);
     once_.set_state_exclusive(sys::sync::once::futex::INCOMPLETE);
     return out;
   }
@@ -148,7 +148,7 @@ class OnceLock {
   void drop_value() {
     switch (once_.state_exclusive()) {
       case sys::sync::once::futex::COMPLETE:
-        std::destroy_at(&value_);
+        ::vorx::core::destroy_at(&value_);
         return;
       case sys::sync::once::futex::INCOMPLETE:
       case sys::sync::once::futex::POISONED:

@@ -13,7 +13,7 @@
 // report it through PoisonError.
 #pragma once
 
-#include <memory>
+#include "vorx/core/base/construct.hpp"
 #include <utility>
 
 #include "vorx/core/result/result.hpp"
@@ -102,7 +102,7 @@ class [[nodiscard]] MutexGuard {
   MutexGuard& operator=(MutexGuard&& other) {
     if (this != &other) {
       this->~MutexGuard();
-      std::construct_at(this, std::move(other));
+      ::vorx::core::construct_at(this, std::move(other));
     }
     return *this;
   }

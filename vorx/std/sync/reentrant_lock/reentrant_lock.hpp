@@ -12,7 +12,7 @@
 #include <atomic>
 #include <limits>
 #include <source_location>
-#include <memory>
+#include "vorx/core/base/construct.hpp"
 #include <utility>
 
 #include "vorx/core/base/types.hpp"
@@ -43,7 +43,7 @@ class ReentrantLock {
   // Takes the lock, or nests when this thread already holds it. Panics with
   // "lock count overflow in reentrant mutex" after 4294967295 nested guards
   // (and leaves the lock as it was).
-  ReentrantLockGuard<T> lock(std::source_location here = std::source_location::current()) const {
+  ReentrantLockGuard<T> lock(core::panicking::SourceLocation here = core::panicking::SourceLocation::current()) const {
     const u64 me = thread::current_id().as_u64();
     // Only this thread stores its own id here, so seeing it means owning.
     if (owner_.load(std::memory_order_relaxed) == me) {
@@ -114,7 +114,7 @@ class [[nodiscard]] ReentrantLockGuard {
   ReentrantLockGuard& operator=(ReentrantLockGuard&& other) {
     if (this != &other) {
       this->~ReentrantLockGuard();
-      std::construct_at(this, std::move(other));
+      ::vorx::core::construct_at(this, std::move(other));
     }
     return *this;
   }

@@ -11,11 +11,24 @@
 // Only the shared library is built with this file; the static test archive
 // links the unwinder directly.
 #include <dlfcn.h>
-#include <unwind.h>
 
 #include <atomic>
+#include <cstdint>
 
 #include "vorx/std/rt/fatal.hpp"
+
+// The unwinder's types as far as the stand-ins need them: they only pass
+// pointers and integers on, in the platform's calling convention.
+// <unwind.h> is not included because it declares these functions with
+// default visibility, which would override the hidden one below and export
+// the stand-ins from the library.
+extern "C" {
+struct _Unwind_Exception;
+struct _Unwind_Context;
+}
+using _Unwind_Reason_Code = int;
+using _Unwind_Ptr = std::uintptr_t;
+using _Unwind_Word = std::uintptr_t;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <unordered_set>
 
@@ -159,6 +160,35 @@ TEST(Vec, OrdersAndHashesLikeItsElements) {
   EXPECT_EQ(set.count(Vec<int>{3}), 1u);
   struct NoHash {};
   static_assert(!std::is_default_constructible_v<std::hash<Vec<NoHash>>>);
+}
+
+// Random operation sequences on a Vec and a std::vector side by side, with
+// arguments that often point into the vector itself.
+TEST(Vec, MatchesStdVectorOverRandomOperations) {
+  std::mt19937_64 rng(20261221);
+  for (int round = 0; round < 200; ++round) {
+    Vec<std::string> ours;
+    std::vector<std::string> theirs;
+    for (int step = 0; step < 60; ++step) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " step " << step);
+      const std::string fresh = std::to_string(rng() % 1000) + std::string(rng() % 40, 'x');
+      const usize n = theirs.size();
+      switch (rng() % 9) {
+        case 0: ours.push(fresh); theirs.push_back(fresh); break;
+        case 1: if (n) { ours.emplace(ours[n - 1]); theirs.push_back(theirs[n - 1]); } break;
+        case 2: { auto p = ours.pop(); if (n) { ASSERT_EQ(p.unwrap(), theirs.back()); theirs.pop_back(); } else { ASSERT_TRUE(p.is_none()); } break; }
+        case 3: { const usize at = rng() % (n + 1); ours.insert(at, fresh); theirs.insert(theirs.begin() + static_cast<long>(at), fresh); break; }
+        case 4: if (n) { const usize at = rng() % n; ASSERT_EQ(ours.remove(at), theirs[at]); theirs.erase(theirs.begin() + static_cast<long>(at)); } break;
+        case 5: { const usize to = rng() % (n + 3); ours.truncate(to); if (to < n) theirs.resize(to); break; }
+        case 6: if (n) { const usize to = n + rng() % 9; const std::string v = theirs[0]; ours.resize(to, ours[0]); theirs.resize(to, v); } break;
+        case 7: { ours.extend_from_slice(ours.as_slice()); const std::vector<std::string> copy = theirs; theirs.insert(theirs.end(), copy.begin(), copy.end()); break; }
+        case 8: { Vec<std::string> copy = ours; ours = std::move(copy); break; }
+      }
+      ASSERT_EQ(ours.len(), theirs.size());
+      for (usize i = 0; i < theirs.size(); ++i) ASSERT_EQ(ours[i], theirs[i]);
+      if (theirs.size() > 500) { ours.clear(); theirs.clear(); }
+    }
+  }
 }
 
 // A panic hook that records where the last panic happened.

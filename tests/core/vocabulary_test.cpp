@@ -159,6 +159,22 @@ TEST(Option, AccessorsOnLvaluesAndRvalues) {
   EXPECT_EQ(std::move(some).unwrap_or_default(), "new");
 }
 
+// Copies, moves and destruction follow the value: trivial for a trivially
+// copyable one (small results travel in registers), absent where it has none.
+struct MoveOnly {
+  MoveOnly() = default;
+  MoveOnly(MoveOnly&&) = default;
+  MoveOnly& operator=(MoveOnly&&) = default;
+};
+static_assert(std::is_trivially_copyable_v<Option<int>>);
+static_assert(sizeof(Option<int>) == 2 * sizeof(int));
+static_assert(std::is_trivially_copyable_v<core::fmt::Result>);
+static_assert(!std::is_trivially_copyable_v<Option<std::string>>);
+static_assert(std::is_nothrow_move_constructible_v<Option<std::string>>);
+static_assert(std::is_copy_constructible_v<Option<std::string>>);
+static_assert(!std::is_copy_constructible_v<Option<MoveOnly>>);
+static_assert(std::is_move_constructible_v<Option<MoveOnly>>);
+
 TEST(Option, SomeIsAnOptionItself) {
   const bool flag = true;
   Option<int> picked = flag ? Some(1) : None;  // one type on both sides

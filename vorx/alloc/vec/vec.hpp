@@ -103,11 +103,11 @@ class Vec {
 
   // Element `i`; out of bounds panics at the caller's line.
   T& operator[](core::Index i) {
-    if (i.value >= len_) [[unlikely]] core::panicking::panic_bounds_check(i.value, len_, i.location);
+    if (i.value >= len_) [[unlikely]] core::panicking::index_out_of_bounds(i.value, len_, i.where);
     return ptr_[i.value];
   }
   const T& operator[](core::Index i) const {
-    if (i.value >= len_) [[unlikely]] core::panicking::panic_bounds_check(i.value, len_, i.location);
+    if (i.value >= len_) [[unlikely]] core::panicking::index_out_of_bounds(i.value, len_, i.where);
     return ptr_[i.value];
   }
   core::Option<T&> get(usize i) noexcept { return as_slice().get(i); }

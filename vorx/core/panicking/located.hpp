@@ -19,9 +19,11 @@ namespace vorx::core::panicking {
 template <class T>
 struct Located {
   T value;
-  Location location;
+  SourceLocation where;
 
-  constexpr Located(T v, Location caller = Location::caller()) noexcept : value(v), location(caller) {}
+  constexpr Located(T v, SourceLocation caller = SourceLocation::current()) noexcept
+      : value(v), where(caller) {}
+  constexpr Location location() const noexcept { return Location::caller(where); }
 };
 
 }  // namespace vorx::core::panicking

@@ -3,7 +3,7 @@
 // a failed bounds check of `v[i]` reports the line that wrote it.
 //
 //   T& operator[](core::Index i) {
-//     if (i.value >= len) panic_bounds_check(i.value, len, i.location);
+//     if (i.value >= len) panicking::index_out_of_bounds(i.value, len, i.where);
 //     ...
 //   }
 #pragma once

@@ -18,7 +18,12 @@ namespace vorx::core {
 namespace panicking {
 [[noreturn]] VORX_API VORX_COLD void panic_bounds_check(usize index, usize len,
                                                         const Location& location);
+// The failure of a checked index, out of line: the Location is made here, so
+// the access that succeeds neither builds it nor saves registers for it.
+[[noreturn]] VORX_COLD inline void index_out_of_bounds(usize index, usize len, SourceLocation where) {
+  panic_bounds_check(index, len, Location::caller(where));
 }
+}  // namespace panicking
 
 template <class T>
 class Slice {
@@ -49,7 +54,7 @@ class Slice {
   // Element `i`; out of bounds panics at the caller's line.
   constexpr T& operator[](Index i) const {
     if (i.value >= size_) [[unlikely]]
-      panicking::panic_bounds_check(i.value, size_, i.location);
+      panicking::index_out_of_bounds(i.value, size_, i.where);
     return data_[i.value];
   }
   constexpr Option<T&> get(usize index) const noexcept {

@@ -203,20 +203,20 @@ class Duration {
   using Scalar = panicking::Located<u32>;
   friend constexpr Duration operator+(Duration a, Operand b) {
     if (auto r = a.checked_add(b.value)) return *r;
-    panicking::panic("overflow when adding durations", b.location);
+    panicking::panic("overflow when adding durations", b.location());
   }
   friend constexpr Duration operator-(Duration a, Operand b) {
     if (auto r = a.checked_sub(b.value)) return *r;
-    panicking::panic("overflow when subtracting durations", b.location);
+    panicking::panic("overflow when subtracting durations", b.location());
   }
   friend constexpr Duration operator*(Duration a, Scalar b) {
     if (auto r = a.checked_mul(b.value)) return *r;
-    panicking::panic("overflow when multiplying duration by scalar", b.location);
+    panicking::panic("overflow when multiplying duration by scalar", b.location());
   }
   friend constexpr Duration operator*(Scalar a, Duration b) { return b * a; }
   friend constexpr Duration operator/(Duration a, Scalar b) {
     if (auto r = a.checked_div(b.value)) return *r;
-    panicking::panic("divide by zero error when dividing duration by scalar", b.location);
+    panicking::panic("divide by zero error when dividing duration by scalar", b.location());
   }
   constexpr Duration& operator+=(Operand rhs) { return *this = *this + rhs; }
   constexpr Duration& operator-=(Operand rhs) { return *this = *this - rhs; }

@@ -50,8 +50,6 @@ template <class T>
 struct IsOption : std::false_type {};
 template <class T>
 struct IsOption<Option<T>> : std::true_type {};
-// Picks the constructor that builds the value in place.
-struct SomeTag {};
 }  // namespace detail
 
 template <class T>
@@ -241,11 +239,6 @@ class Option : private option_internal::Storage<T>,
   }
 
  private:
-  template <class U>
-  friend constexpr Option<std::decay_t<U>> Some(U&& value);
-  template <class U>
-  constexpr Option(detail::SomeTag, U&& value) : Storage(std::in_place, std::forward<U>(value)) {}
-
   [[noreturn]] static void unwrap_failed(const Location& loc) {
     panicking::panic("called `Option::unwrap()` on a `None` value", loc);
   }
@@ -253,7 +246,7 @@ class Option : private option_internal::Storage<T>,
 
 template <class T>
 constexpr Option<std::decay_t<T>> Some(T&& value) {
-  return Option<std::decay_t<T>>(detail::SomeTag{}, std::forward<T>(value));
+  return Option<std::decay_t<T>>(std::in_place, std::forward<T>(value));
 }
 
 // An optional reference, stored as a pointer.

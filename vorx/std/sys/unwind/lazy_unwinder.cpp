@@ -11,24 +11,11 @@
 // Only the shared library is built with this file; the static test archive
 // links the unwinder directly.
 #include <dlfcn.h>
+#include <unwind.h>
 
 #include <atomic>
-#include <cstdint>
 
 #include "vorx/std/rt/fatal.hpp"
-
-// The unwinder's types as far as the stand-ins need them: they only pass
-// pointers and integers on, in the platform's calling convention.
-// <unwind.h> is not included because it declares these functions with
-// default visibility, which would override the hidden one below and export
-// the stand-ins from the library.
-extern "C" {
-struct _Unwind_Exception;
-struct _Unwind_Context;
-}
-using _Unwind_Reason_Code = int;
-using _Unwind_Ptr = std::uintptr_t;
-using _Unwind_Word = std::uintptr_t;
 
 namespace {
 
@@ -53,8 +40,12 @@ void* bind(const char* name) {
 
 }  // namespace
 
+// The stand-ins keep the default visibility that <unwind.h> declares them
+// with: a sanitizer intercepts _Unwind_RaiseException by its dynamic symbol
+// (to unpoison the stack a raise abandons), which a hidden definition would
+// bypass. They forward to the one platform unwinder, whoever binds to them.
 #define VORX_UNWINDER_FUNCTION(ret, name, params, args)                          \
-  extern "C" __attribute__((visibility("hidden"))) ret name params {              \
+  extern "C" ret name params {                                                   \
     using Fn = ret(*) params;                                                      \
     static std::atomic<Fn> bound{nullptr};                                         \
     Fn f = bound.load(std::memory_order_acquire);                                  \

@@ -11,7 +11,7 @@
 //       v.emplace(1);                              // not counted: not armed yet
 //       const bool panicked = inj.run([&] { v.push(Counted(2)); });
 //       vorx_test::expect_live(v);                 // still a valid vector
-//       if (!panicked) EXPECT_EQ(v.len(), 2u);
+//       if (!panicked) { EXPECT_EQ(v.len(), 2u); }
 //     });                                          // v is gone: no Counted left
 //   }
 //
@@ -30,7 +30,8 @@
 //     or compared after its destruction (each object carries a liveness mark
 //     that its destructor clears);
 //   - constructions and destructions balance exactly.
-// Blocks the container frees are checked by the sanitizer builds: the asan
+// It stops at the first faulty point (the later ones would repeat the
+// report) and returns how many points there were. Blocks the container frees are checked by the sanitizer builds: the asan
 // preset finds a block leaked or used after its release.
 //
 // Counted's destructor is noexcept(false), so a container of Counted must
@@ -41,7 +42,13 @@
 // Kinds restricts which operations count (all by default), e.g.
 // `every_injection_point(scenario, Op::kMove | Op::kDestroy)`. CountedMoveOnly
 // is the same element without the copy operations, for the paths that must
-// move (growth of a vector of move-only values).
+// move (growth of a vector of move-only values). A test that wants one
+// particular point without the driver sets ledger().armed, .kinds and .point
+// itself, and resets the ledger afterwards.
+//
+// The channels, collections and threads tests use the same pieces for their
+// containers: a queue of Counted, a map with Counted keys and values, a
+// closure that owns a Counted and is moved into a thread.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -46,7 +46,7 @@
 // particular point without the driver sets ledger().armed, .kinds and .point
 // itself, and resets the ledger afterwards.
 //
-// The channels, collections and threads tests use the same pieces for their
+// The same pieces serve the channels, collections and threads for their
 // containers: a queue of Counted, a map with Counted keys and values, a
 // closure that owns a Counted and is moved into a thread.
 #pragma once

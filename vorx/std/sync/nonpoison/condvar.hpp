@@ -18,7 +18,7 @@
 #include "vorx/std/sync/wait_timeout_result.hpp"
 #include "vorx/std/time/instant.hpp"
 #include "vorx/std/sync/nonpoison/mutex.hpp"
-#include "vorx/std/sys/sync/condvar/futex.hpp"
+#include "vorx/std/sys/sync/sync.hpp"
 
 namespace vorx::sync::nonpoison::condvar {
 
@@ -75,7 +75,7 @@ class Condvar {
  private:
   friend struct sys::sync::TestAccess;
 
-  sys::sync::condvar::futex::Condvar inner_;
+  sys::sync::Condvar inner_;
 };
 
 static_assert(sizeof(Condvar) == 4, "a condition variable is one 32-bit word");

@@ -15,7 +15,7 @@
 #include "vorx/core/result/result_ref.hpp"
 #include "vorx/std/sync/debug_support.hpp"
 #include "vorx/std/sync/nonpoison/would_block.hpp"
-#include "vorx/std/sys/sync/mutex/futex.hpp"
+#include "vorx/std/sys/sync/sync.hpp"
 
 namespace vorx::sync::nonpoison::condvar {
 class Condvar;
@@ -68,7 +68,7 @@ class Mutex {
   friend class condvar::Condvar;
   friend struct sys::sync::TestAccess;
 
-  mutable sys::sync::mutex::futex::Mutex inner_;
+  mutable sys::sync::Mutex inner_;
   T data_;
 };
 

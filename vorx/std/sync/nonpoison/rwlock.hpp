@@ -17,7 +17,7 @@
 #include "vorx/std/sync/read_guard.hpp"
 #include "vorx/core/result/result_ref.hpp"
 #include "vorx/std/sync/nonpoison/would_block.hpp"
-#include "vorx/std/sys/sync/rwlock/futex.hpp"
+#include "vorx/std/sys/sync/sync.hpp"
 
 namespace vorx::sync::nonpoison::rwlock {
 
@@ -82,7 +82,7 @@ class RwLock {
   friend class RwLockWriteGuard<T>;
   friend struct sys::sync::TestAccess;
 
-  mutable sys::sync::rwlock::futex::RwLock inner_;
+  mutable sys::sync::RwLock inner_;
   T data_;
 };
 

@@ -21,7 +21,7 @@
 #include "vorx/std/sync/debug_support.hpp"
 #include "vorx/std/sync/poison/flag.hpp"
 #include "vorx/std/sync/poison/poison_error.hpp"
-#include "vorx/std/sys/sync/mutex/futex.hpp"
+#include "vorx/std/sys/sync/sync.hpp"
 
 namespace vorx::sync::poison::condvar {
 class Condvar;
@@ -87,7 +87,7 @@ class Mutex {
   friend class condvar::Condvar;
   friend struct sys::sync::TestAccess;
 
-  mutable sys::sync::mutex::futex::Mutex inner_;
+  mutable sys::sync::Mutex inner_;
   Flag poison_;
   T data_;
 };

@@ -22,7 +22,7 @@
 #include "vorx/core/result/result_ref.hpp"
 #include "vorx/std/sync/poison/flag.hpp"
 #include "vorx/std/sync/poison/poison_error.hpp"
-#include "vorx/std/sys/sync/rwlock/futex.hpp"
+#include "vorx/std/sys/sync/sync.hpp"
 
 namespace vorx::sync::poison::rwlock {
 
@@ -100,7 +100,7 @@ class RwLock {
     return core::Ok(std::move(locked.value()));
   }
 
-  mutable sys::sync::rwlock::futex::RwLock inner_;
+  mutable sys::sync::RwLock inner_;
   Flag poison_;
   T data_;
 };

@@ -6,7 +6,7 @@
 #include "vorx/core/fmt/decimal.hpp"
 #include "vorx/panic_unwind/bridge.hpp"
 #include "vorx/panic_unwind/exception.hpp"
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 
 namespace vorx::panic_unwind {
 
@@ -42,7 +42,7 @@ void vorx_panic(vorx::core::panicking::PanicPayload payload) {
   const vorx::Str number = vorx::core::fmt::decimal_digits(code, digits + sizeof digits);
   __builtin_memcpy(line, kPrefix.data(), kPrefix.size());
   __builtin_memcpy(line + kPrefix.size(), number.data(), number.size());
-  vorx::rt::runtime_fatal(vorx::Str(line, kPrefix.size() + number.size()));
+  vorx::sys::pal::unix::fatal_runtime_error(vorx::Str(line, kPrefix.size() + number.size()));
 }
 
 }  // namespace __vorxc

@@ -16,7 +16,7 @@
 
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/panicking/panicking.hpp"
-#include "vorx/std/sync/debug_support.hpp"
+#include "vorx/std/sync/internal/debug_support.hpp"
 #include "vorx/std/sync/once/once.hpp"
 
 namespace vorx::sync::lazy_lock {

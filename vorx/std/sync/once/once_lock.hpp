@@ -17,7 +17,7 @@
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/result/result_ref.hpp"
-#include "vorx/std/sync/debug_support.hpp"
+#include "vorx/std/sync/internal/debug_support.hpp"
 #include "vorx/std/sync/once/once.hpp"
 
 namespace vorx::sync::once_lock {

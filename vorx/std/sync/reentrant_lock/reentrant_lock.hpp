@@ -19,7 +19,7 @@
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/panicking/panicking.hpp"
-#include "vorx/std/sync/debug_support.hpp"
+#include "vorx/std/sync/internal/debug_support.hpp"
 #include "vorx/std/sys/sync/sync.hpp"
 #include "vorx/std/thread/id/current_id.hpp"
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "vorx/core/fmt/formatter.hpp"
-#include "vorx/std/sync/debug_support.hpp"
+#include "vorx/std/sync/internal/debug_support.hpp"
 
 namespace vorx::sync::detail {
 

@@ -37,14 +37,18 @@ class Mutex {
   // Takes the lock, sleeping while another thread holds it. A poisoning
   // mutex that is poisoned still gives a working guard, on the error side.
   typename P::template Locked<Guard> lock() {
+    // Noted before the wait: the thread's own panicking cannot change while
+    // it waits, and the lock is then held for no longer than needed.
+    const typename P::Note note = P::note();
     inner_.lock();
-    return poison_.template locked<Guard>(Guard(*this, P::note()));
+    return poison_.template locked<Guard>(Guard(*this, note));
   }
 
   // Takes the lock if it is free; otherwise WouldBlock, never waits.
   typename P::template TryLocked<Guard> try_lock() {
+    const typename P::Note note = P::note();
     if (!inner_.try_lock()) return P::template would_block<Guard>();
-    return poison_.template try_locked<Guard>(Guard(*this, P::note()));
+    return poison_.template try_locked<Guard>(Guard(*this, note));
   }
 
   // A thread panicked while holding the lock.

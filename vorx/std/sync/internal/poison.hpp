@@ -63,9 +63,13 @@ class Poisoning {
   void clear() noexcept { failed_.store(false, std::memory_order_relaxed); }
 
   // `value` (a guard just made, or the data) as the acquisition's result.
+  // Runs while the lock is held, so the poisoned case is out of the way.
   template <class G>
   Locked<G> locked(G&& value) const {
-    return map_result<G>(get(), std::forward<G>(value));
+    if (get()) [[unlikely]]
+      return poisoned<G>(std::forward<G>(value));
+    if constexpr (std::is_reference_v<G>) return core::OkRef(value);
+    else return core::Ok(std::move(value));
   }
   template <class G>
   TryLocked<G> try_locked(G&& value) const {
@@ -79,6 +83,11 @@ class Poisoning {
   }
 
  private:
+  template <class G>
+  [[gnu::noinline]] static Locked<G> poisoned(G&& value) {
+    return core::Err(poison::PoisonError<G>(std::forward<G>(value)));
+  }
+
   std::atomic<bool> failed_;
 };
 

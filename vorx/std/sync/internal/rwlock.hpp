@@ -49,12 +49,14 @@ class RwLock {
 
   // Takes the exclusive lock, sleeping while anybody holds it.
   typename P::template Locked<WriteGuard> write() {
+    const typename P::Note note = P::note();
     inner_.write();
-    return poison_.template locked<WriteGuard>(WriteGuard(*this, P::note()));
+    return poison_.template locked<WriteGuard>(WriteGuard(*this, note));
   }
   typename P::template TryLocked<WriteGuard> try_write() {
+    const typename P::Note note = P::note();
     if (!inner_.try_write()) return P::template would_block<WriteGuard>();
-    return poison_.template try_locked<WriteGuard>(WriteGuard(*this, P::note()));
+    return poison_.template try_locked<WriteGuard>(WriteGuard(*this, note));
   }
 
   bool is_poisoned() const noexcept requires P::POISONS { return poison_.get(); }

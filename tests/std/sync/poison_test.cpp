@@ -160,6 +160,11 @@ static_assert(sizeof(sync::nonpoison::Mutex<u8>) == 8 && alignof(sync::nonpoison
 static_assert(sizeof(sync::nonpoison::MutexGuard<int>) == 8);
 static_assert(sizeof(sync::nonpoison::RwLockWriteGuard<int>) == 8);
 static_assert(sizeof(sync::nonpoison::RwLockReadGuard<int>) == 8 && sizeof(RwLockReadGuard<int>) == 8);
+// A mutex release cannot panic; a reader-writer release can (a corrupt word).
+static_assert(std::is_nothrow_destructible_v<MutexGuard<int>>);
+static_assert(std::is_nothrow_destructible_v<sync::nonpoison::MutexGuard<int>>);
+static_assert(!std::is_nothrow_destructible_v<RwLockWriteGuard<int>>);
+static_assert(!std::is_nothrow_destructible_v<sync::nonpoison::RwLockReadGuard<int>>);
 constinit Mutex<int> STATIC_MUTEX{1};
 constinit RwLock<int> STATIC_RWLOCK{2};
 static_assert(std::is_trivially_destructible_v<Mutex<int>>);

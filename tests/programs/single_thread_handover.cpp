@@ -1,5 +1,5 @@
-// Takes a lock (or starts a one-time initialisation) while the process has
-// one thread, then creates a thread that meets it, and prints what each side
+// Takes a lock (or starts a one-time initialisation, or notifies) while the
+// process has one thread, then creates a thread that meets it, and prints what each side
 // saw: the word the new thread found, that it slept, and what it read after
 // the hand-over. The first argument chooses the primitive; the first line
 // says whether the process really started with one thread.
@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/std/sync/test_access.hpp"
+#include "vorx/std/sync/reentrant_lock/reentrant_lock.hpp"
 #include "vorx/std/sync/sync.hpp"
 
 namespace {
@@ -88,6 +89,39 @@ void once() {
               waiter_saw_complete ? "yes" : "no", word.load());
 }
 
+void condvar() {
+  static vorx::sync::nonpoison::Mutex<bool> ready{false};
+  static vorx::sync::nonpoison::Condvar cv;
+  auto& word = Access::word(Access::inner(cv));
+  cv.notify_one();
+  cv.notify_all();
+  std::printf("notified alone: %u\n", word.load());
+  std::thread t = start_and_wait_for_sleep([] {
+    auto g = ready.lock();
+    cv.wait_while(g, [](bool& r) { return !r; });
+  });
+  *ready.lock() = true;
+  cv.notify_one();
+  t.join();
+  std::printf("notified the waiter: %u\n", word.load());
+}
+
+void reentrant() {
+  static vorx::sync::ReentrantLock<int> l{5};
+  auto& word = Access::word(Access::inner(l));
+  auto outer = l.lock();
+  auto inner = l.lock();
+  std::printf("held twice: %u, count %u\n", word.load(), Access::lock_count(l));
+  int seen = -1;
+  std::thread t = start_and_wait_for_sleep([&] { seen = *l.lock(); });
+  std::printf("other thread asleep: %u\n", word.load());
+  { auto released = std::move(inner); }
+  std::printf("held once: %u, count %u\n", word.load(), Access::lock_count(l));
+  { auto released = std::move(outer); }
+  t.join();
+  std::printf("other thread read: %d, word after: %u\n", seen, word.load());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +133,8 @@ int main(int argc, char** argv) {
   if (!std::strcmp(argv[1], "mutex")) mutex();
   else if (!std::strcmp(argv[1], "rwlock")) rwlock();
   else if (!std::strcmp(argv[1], "once")) once();
+  else if (!std::strcmp(argv[1], "condvar")) condvar();
+  else if (!std::strcmp(argv[1], "reentrant")) reentrant();
   else return 2;
   return 0;
 }

@@ -1,7 +1,7 @@
-// A lock taken (or a one-time initialisation started) while the process has
-// one thread, met by a thread created meanwhile: the new thread finds the
-// very word the atomic paths would have left, sleeps on it, and is woken by
-// the release. Each case runs in a fresh child process, since only a process
+// A lock taken (or a one-time initialisation started, or a condition
+// variable notified) while the process has one thread, met by a thread
+// created meanwhile: the new thread finds the very word the atomic paths
+// would have left, sleeps on it, and is woken by the release. Each case runs in a fresh child process, since only a process
 // that has never had a second thread takes the single-threaded path.
 #include <gtest/gtest.h>
 
@@ -41,6 +41,15 @@ TEST(SingleThreadHandover, ANewThreadMeetsTheWordItWouldHaveMetAnyway) {
        "running: 1\n"
        "waiter queued: 5\n"
        "runs: 1, waiter saw it complete: yes, word after: 0\n"},
+      // Notifies made alone advance the counter as the atomic ones do.
+      {__LINE__, "condvar",
+       "notified alone: 2\n"
+       "notified the waiter: 3\n"},
+      {__LINE__, "reentrant",
+       "held twice: 1, count 2\n"
+       "other thread asleep: 2\n"
+       "held once: 2, count 1\n"
+       "other thread read: 5, word after: 0\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -1,7 +1,7 @@
 // Takes a lock (or starts a one-time initialisation, or notifies) while the
-// process has one thread, then creates a thread that meets it, and prints what each side
-// saw: the word the new thread found, that it slept, and what it read after
-// the hand-over. The first argument chooses the primitive; the first line
+// process has one thread, then creates a thread that meets it, and prints
+// what each side saw: the word the new thread found, that it slept, and what
+// it read after the hand-over. The first argument chooses the primitive; the first line
 // says whether the process really started with one thread.
 #include <sys/single_threaded.h>
 #include <unistd.h>

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
+#include <unordered_set>
 
 #include "vorx/alloc/boxed/box.hpp"
 #include "vorx/alloc/raw_vec/raw_vec.hpp"
 #include "vorx/alloc/string/string.hpp"
 #include "vorx/alloc/vec/vec.hpp"
+#include "vorx/core/time/duration.hpp"
+#include "vorx/std/panic/catch_unwind.hpp"
+#include "vorx/std/panic/hook.hpp"
 
 namespace {
 using namespace vorx;
@@ -116,6 +122,121 @@ TEST(Box, OwnsValuesAndTypeErasedObjects) {
     EXPECT_EQ(destroyed, 0);
   }
   EXPECT_EQ(destroyed, 1);  // released once, through the table
+}
+
+TEST(String, InteroperatesWithTheStandardStrings) {
+  const std::string std_text = "from std";
+  String s = String::from(std_text);
+  EXPECT_EQ(std::string(s), std_text);
+  std::string_view view = s;
+  EXPECT_EQ(view, "from std");
+  s += " and";
+  String t = s + " more";
+  EXPECT_EQ(std::string_view(t), "from std and more");
+  EXPECT_EQ(std::hash<String>{}(t), std::hash<std::string>{}("from std and more"));
+  EXPECT_EQ(std::hash<String>{}(t), std::hash<Str>{}(t));
+  EXPECT_TRUE(String::from("abc") < String::from("abd"));
+  EXPECT_TRUE(String::from("ab") < Str("abc"));
+  std::map<String, int> ordered;
+  ordered.emplace(String::from("b"), 2);
+  ordered.emplace(String::from("a"), 1);
+  EXPECT_EQ(std::string_view(ordered.begin()->first), "a");
+  std::unordered_set<String> set;
+  set.insert(String::from("x"));
+  EXPECT_EQ(set.count(String::from("x")), 1u);
+}
+
+TEST(Vec, OrdersAndHashesLikeItsElements) {
+  EXPECT_TRUE((Vec<int>{1, 2}) < (Vec<int>{1, 3}));
+  EXPECT_TRUE((Vec<int>{1, 2}) < (Vec<int>{1, 2, 0}));
+  EXPECT_TRUE((Vec<int>{}) < (Vec<int>{0}));
+  EXPECT_EQ((Vec<int>{4, 5}) <=> (Vec<int>{4, 5}), std::strong_ordering::equal);
+  const std::hash<Vec<int>> h;
+  EXPECT_EQ(h(Vec<int>{1, 2}), h(Vec<int>{1, 2}));
+  EXPECT_NE(h(Vec<int>{1, 2}), h(Vec<int>{2, 1}));
+  EXPECT_NE(h(Vec<int>{0}), h(Vec<int>{0, 0}));
+  std::unordered_set<Vec<int>> set;
+  set.insert(Vec<int>{3});
+  EXPECT_EQ(set.count(Vec<int>{3}), 1u);
+  struct NoHash {};
+  static_assert(!std::is_default_constructible_v<std::hash<Vec<NoHash>>>);
+}
+
+// Random operation sequences on a Vec and a std::vector side by side, with
+// arguments that often point into the vector itself.
+TEST(Vec, MatchesStdVectorOverRandomOperations) {
+  std::mt19937_64 rng(20261221);
+  for (int round = 0; round < 200; ++round) {
+    Vec<std::string> ours;
+    std::vector<std::string> theirs;
+    for (int step = 0; step < 60; ++step) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " step " << step);
+      const std::string fresh = std::to_string(rng() % 1000) + std::string(rng() % 40, 'x');
+      const usize n = theirs.size();
+      switch (rng() % 9) {
+        case 0: ours.push(fresh); theirs.push_back(fresh); break;
+        case 1: if (n) { ours.emplace(ours[n - 1]); theirs.push_back(theirs[n - 1]); } break;
+        case 2: { auto p = ours.pop(); if (n) { ASSERT_EQ(p.unwrap(), theirs.back()); theirs.pop_back(); } else { ASSERT_TRUE(p.is_none()); } break; }
+        case 3: { const usize at = rng() % (n + 1); ours.insert(at, fresh); theirs.insert(theirs.begin() + static_cast<long>(at), fresh); break; }
+        case 4: if (n) { const usize at = rng() % n; ASSERT_EQ(ours.remove(at), theirs[at]); theirs.erase(theirs.begin() + static_cast<long>(at)); } break;
+        case 5: { const usize to = rng() % (n + 3); ours.truncate(to); if (to < n) theirs.resize(to); break; }
+        case 6: if (n) { const usize to = n + rng() % 9; const std::string v = theirs[0]; ours.resize(to, ours[0]); theirs.resize(to, v); } break;
+        case 7: { ours.extend_from_slice(ours.as_slice()); const std::vector<std::string> copy = theirs; theirs.insert(theirs.end(), copy.begin(), copy.end()); break; }
+        case 8: { Vec<std::string> copy = ours; ours = std::move(copy); break; }
+      }
+      ASSERT_EQ(ours.len(), theirs.size());
+      for (usize i = 0; i < theirs.size(); ++i) ASSERT_EQ(ours[i], theirs[i]);
+      if (theirs.size() > 500) { ours.clear(); theirs.clear(); }
+    }
+  }
+}
+
+// A panic hook that records where the last panic happened.
+class PanicLocation : public testing::Test {
+ protected:
+  static inline panic::Location last{"", 0, 0};
+  void SetUp() override {
+    panic::set_hook([](const panic::PanicHookInfo& info) { last = info.location(); });
+  }
+  void TearDown() override { (void)panic::take_hook(); }
+  // The file and line of the panic `f` raises.
+  template <class F>
+  std::pair<std::string, u32> where(F&& f) {
+    EXPECT_TRUE(panic::catch_unwind(std::forward<F>(f)).is_err());
+    return {std::string(std::string_view(last.file)), last.line};
+  }
+};
+
+TEST_F(PanicLocation, IndexingAndDurationArithmeticReportTheCallersLine) {
+  using core::time::Duration;
+  Vec<int> v{1, 2, 3};
+  const Vec<int>& cv = v;
+  Slice<const int> s = cv.as_slice();
+  const Duration max = Duration::MAX;
+  u32 zero = 0;
+  struct Case {
+    u32 line;
+    std::function<void()> f;
+  };
+  const Case cases[] = {
+      {__LINE__, [&] { (void)v[3]; }},
+      {__LINE__, [&] { (void)cv[7]; }},
+      {__LINE__, [&] { (void)s[3]; }},
+      {__LINE__, [&] { (void)(max + Duration::NANOSECOND); }},
+      {__LINE__, [&] { (void)(Duration::ZERO - Duration::NANOSECOND); }},
+      {__LINE__, [&] { (void)(max * 2); }},
+      {__LINE__, [&] { (void)(2 * max); }},
+      {__LINE__, [&] { (void)(max / zero); }},
+      {__LINE__, [&] { Duration d = max; d += Duration::SECOND; }},
+      {__LINE__, [&] { v.insert(9, 0); }},
+      {__LINE__, [&] { v.remove(9); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto [file, line] = where(c.f);
+    EXPECT_EQ(file, __FILE__);
+    EXPECT_EQ(line, c.line);
+  }
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "vorx/core/dyn/dyn.hpp"
+#include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/slice/slice.hpp"
 #include "vorx/core/str/str.hpp"
+#include "vorx/std/panic/catch_unwind.hpp"
 
 namespace {
 using namespace vorx;
@@ -131,3 +134,125 @@ TEST(TypeId, DistinguishesTypesAndIgnoresSpelling) {
 }
 
 }  // namespace
+
+namespace vocabulary_accessors {
+using namespace vorx;
+
+TEST(Option, AccessorsOnLvaluesAndRvalues) {
+  Option<std::string> some = Some(std::string("abc"));
+  Option<std::string> none = None;
+  EXPECT_EQ(some.expect("present"), "abc");  // lvalue forms leave the value
+  EXPECT_EQ(some.unwrap_or("x"), "abc");
+  EXPECT_EQ(none.unwrap_or("x"), "x");
+  EXPECT_EQ(none.unwrap_or_else([] { return std::string("made"); }), "made");
+  EXPECT_EQ(none.unwrap_or_default(), "");
+  EXPECT_TRUE(some.is_some_and([](const std::string& s) { return s.size() == 3; }));
+  EXPECT_FALSE(none.is_some_and([](const std::string&) { return true; }));
+  EXPECT_EQ(some.map([](const std::string& s) { return s.size(); }), Some(usize{3}));
+  EXPECT_EQ(some.and_then([](const std::string& s) -> Option<char> { return Some(s[0]); }), Some('a'));
+  EXPECT_EQ(none.or_else([] { return Some(std::string("alt")); }), Some(std::string("alt")));
+  EXPECT_EQ(some.filter([](const std::string& s) { return s == "zzz"; }), None);
+  EXPECT_EQ(some.as_ref().unwrap(), "abc");
+  some.as_mut().unwrap() += "d";
+  EXPECT_EQ(*some, "abcd");
+  EXPECT_EQ(some.replace("new"), Some(std::string("abcd")));
+  EXPECT_EQ(std::move(some).unwrap_or_default(), "new");
+}
+
+// Copies, moves and destruction follow the value: trivial for a trivially
+// copyable one (small results travel in registers), absent where it has none.
+struct MoveOnly {
+  MoveOnly() = default;
+  MoveOnly(MoveOnly&&) = default;
+  MoveOnly& operator=(MoveOnly&&) = default;
+};
+static_assert(std::is_trivially_copyable_v<Option<int>>);
+static_assert(sizeof(Option<int>) == 2 * sizeof(int));
+static_assert(std::is_trivially_copyable_v<core::fmt::Result>);
+static_assert(!std::is_trivially_copyable_v<Option<std::string>>);
+static_assert(std::is_nothrow_move_constructible_v<Option<std::string>>);
+static_assert(std::is_copy_constructible_v<Option<std::string>>);
+static_assert(!std::is_copy_constructible_v<Option<MoveOnly>>);
+static_assert(std::is_move_constructible_v<Option<MoveOnly>>);
+
+TEST(Option, SomeIsAnOptionItself) {
+  const bool flag = true;
+  Option<int> picked = flag ? Some(1) : None;  // one type on both sides
+  EXPECT_EQ(picked, Some(1));
+  EXPECT_NE(picked, Some(2));
+  EXPECT_TRUE(Some(1) < Some(2));
+  EXPECT_TRUE(Option<int>(None) < Some(-5));  // None orders first
+  Option<long> widened = Some(3);
+  EXPECT_EQ(widened.unwrap(), 3L);
+  int x = 4;
+  Option<int&> r = Some(std::ref(x));
+  EXPECT_EQ(&r.unwrap(), &x);
+  EXPECT_EQ(r.cloned(), Some(4));
+}
+
+Result<int, Str> parse_positive(int v) {
+  if (v <= 0) return Err(Str("not positive"));
+  return Ok(v);
+}
+
+TEST(Result, AccessorsOnLvaluesAndRvalues) {
+  Result<int, Str> ok = Ok(3);
+  Result<int, Str> err = Err(Str("bad"));
+  EXPECT_EQ(ok.unwrap(), 3);
+  EXPECT_EQ(err.unwrap_err(), "bad");  // lvalue: the error stays
+  EXPECT_EQ(err.expect_err("an error"), "bad");
+  EXPECT_EQ(err.unwrap_or(7), 7);
+  EXPECT_EQ(err.unwrap_or_else([](Str e) { return static_cast<int>(e.size()); }), 3);
+  EXPECT_EQ(err.unwrap_or_default(), 0);
+  EXPECT_EQ(ok.ok(), Some(3));
+  EXPECT_EQ(err.ok(), None);
+  EXPECT_EQ(err.err_opt(), Some(Str("bad")));
+  EXPECT_TRUE(ok.is_ok_and([](int v) { return v == 3; }));
+  EXPECT_TRUE(err.is_err_and([](Str e) { return e == "bad"; }));
+  EXPECT_EQ(ok.map([](int v) { return v * 2; }).unwrap(), 6);
+  EXPECT_EQ(ok.and_then(parse_positive).unwrap(), 3);
+  EXPECT_EQ(err.or_else([](Str) -> Result<int, int> { return Ok(9); }).unwrap(), 9);
+  EXPECT_EQ(std::move(err).map_err([](Str e) { return e.size(); }).unwrap_err(), 3u);
+  // err() of an lvalue copies the error for propagation.
+  Result<std::string, Str> e2 = Err(Str("why"));
+  Result<double, Str> forwarded = e2.err();
+  EXPECT_EQ(forwarded.error(), "why");
+  EXPECT_EQ(e2.error(), "why");
+}
+
+TEST(Result, WrongSideAccessorsPanicWithTheOtherSide) {
+  struct Case {
+    int line;
+    std::function<void()> f;
+    const char* message;
+  };
+  const Case cases[] = {
+      {__LINE__, [] { Result<int, int> r = Ok(1); r.unwrap_err(); },
+       "called `Result::unwrap_err()` on an `Ok` value: 1"},
+      {__LINE__, [] { Result<int, int> r = Ok(1); r.expect_err("wanted an error"); },
+       "wanted an error: 1"},
+      {__LINE__, [] { Result<void, int> r = Ok(); r.unwrap_err(); },
+       "called `Result::unwrap_err()` on an `Ok` value: ()"},
+      {__LINE__, [] { Result<void, int> r = Ok(); (void)r.err(); }, "called `Result::err()` on an `Ok` value"},
+      {__LINE__, [] { const Result<int, int> r = Err(5); r.unwrap(); },
+       "called `Result::unwrap()` on an `Err` value: 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto caught = panic::catch_unwind(c.f);
+    ASSERT_TRUE(caught.is_err());
+    EXPECT_EQ(std::string_view(panic::payload_as_str(caught.error())), c.message);
+  }
+}
+
+TEST(Str, HashesAndConvertsLikeTheStandardStrings) {
+  const std::string owned = "hello";
+  const Str s = owned;  // a view of the std::string
+  EXPECT_EQ(s.data(), owned.data());
+  EXPECT_EQ(std::hash<Str>{}(s), std::hash<std::string_view>{}("hello"));
+  EXPECT_EQ(std::hash<Str>{}(s), std::hash<std::string>{}(owned));
+  EXPECT_EQ(std::string(s), "hello");
+  EXPECT_TRUE(Str("abc") <=> Str("abd") < 0);
+}
+
+}  // namespace vocabulary_accessors

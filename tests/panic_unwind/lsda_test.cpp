@@ -84,8 +84,9 @@ void check(const Case& c) {
   }
   ASSERT_TRUE(got.is_some());
   EXPECT_EQ(static_cast<int>(got->action), static_cast<int>(c.expect.action));
-  if (c.expect.action != Action::None && c.expect.action != Action::Terminate)
+  if (c.expect.action != Action::None && c.expect.action != Action::Terminate) {
     EXPECT_EQ(got->landing_pad, c.expect.landing_pad);
+  }
 }
 
 // Header without landing-pad base or type table, call sites in ULEB128.

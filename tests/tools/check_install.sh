@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs into a temporary prefix and builds a consumer against it twice:
-# through pkg-config (in GNU mode, as users often compile) and through CMake's
-# find_package.
+# Installs into a temporary prefix and builds a consumer against it: through
+# pkg-config with g++ and with clang++, in GNU and in standard C++20 mode, the
+# warnings users turn on made errors (the installed headers are warning-free
+# under them), and through CMake's find_package.
 set -euo pipefail
 build=$1
 src=$2
@@ -17,9 +18,16 @@ fi
 
 consumer=$src/tests/tools/install_consumer.cpp
 export PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig
-g++ -std=gnu++20 $(pkg-config --cflags vorx) "$consumer" -o "$work/pc_consumer" $(pkg-config --libs vorx)
-out=$(LD_LIBRARY_PATH=$work/prefix/lib "$work/pc_consumer")
-[ "$out" = "installed consumer ok" ] || { echo "pkg-config consumer printed: $out"; exit 1; }
+warnings="-Wall -Wextra -Wshadow -Wconversion -Werror"
+for cxx in g++ clang++; do
+  for std in gnu++20 c++20; do
+    # shellcheck disable=SC2086  # the flag lists split on purpose
+    "$cxx" -std=$std $warnings $(pkg-config --cflags vorx) "$consumer" -o "$work/pc_consumer" $(pkg-config --libs vorx) ||
+      { echo "the consumer does not build cleanly with $cxx -std=$std"; exit 1; }
+    out=$(LD_LIBRARY_PATH=$work/prefix/lib "$work/pc_consumer")
+    [ "$out" = "installed consumer ok" ] || { echo "pkg-config consumer ($cxx -std=$std) printed: $out"; exit 1; }
+  done
+done
 
 mkdir -p "$work/cmake_consumer"
 cat > "$work/cmake_consumer/CMakeLists.txt" <<CMAKE
@@ -35,4 +43,4 @@ cmake -S "$work/cmake_consumer" -B "$work/cmake_consumer/build" -G Ninja \
 cmake --build "$work/cmake_consumer/build" >/dev/null
 out=$(LD_LIBRARY_PATH=$work/prefix/lib "$work/cmake_consumer/build/consumer")
 [ "$out" = "installed consumer ok" ] || { echo "CMake consumer printed: $out"; exit 1; }
-echo "pkg-config and CMake consumers built and ran"
+echo "pkg-config consumers (g++, clang++; GNU and standard mode) and the CMake consumer built and ran"

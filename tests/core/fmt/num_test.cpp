@@ -154,7 +154,9 @@ TEST(Integers, DigitCountAtEveryPowerOfTen) {
   for (unsigned d = 1; d <= 20; ++d) {
     SCOPED_TRACE(d);
     EXPECT_EQ(count_digits(p), d);
-    if (d > 1) EXPECT_EQ(count_digits(p - 1), d - 1);
+    if (d > 1) {
+      EXPECT_EQ(count_digits(p - 1), d - 1);
+    }
     if (d < 20) p *= 10;
   }
   EXPECT_EQ(count_digits(~vorx::u64{0}), 20u);

@@ -140,7 +140,9 @@ TEST_F(SystemAllocator, PlainRequestsUseTheCAllocatorOnlyWhenTheAlignmentFits) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(rec.last, c.expected);
     EXPECT_EQ(rec.size, c.size);
-    if (c.expected == Call::PosixMemalign) EXPECT_EQ(rec.align, c.expected_align);
+    if (c.expected == Call::PosixMemalign) {
+      EXPECT_EQ(rec.align, c.expected_align);
+    }
     EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % c.align, 0u);
     start();
     __vorxc::__vorx_dealloc(p, c.size, c.align);

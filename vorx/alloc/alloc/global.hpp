@@ -37,6 +37,8 @@ struct Layout {
   usize size;
   usize align;
 
+  friend constexpr bool operator==(const Layout&, const Layout&) noexcept = default;
+
   template <class T>
   static constexpr Layout of() noexcept {
     return {sizeof(T), alignof(T)};

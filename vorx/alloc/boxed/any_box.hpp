@@ -12,6 +12,7 @@
 
 #include "vorx/alloc/boxed/box.hpp"
 #include "vorx/core/any/any.hpp"
+#include "vorx/core/fmt/formatter.hpp"
 
 namespace vorx::alloc {
 
@@ -52,6 +53,10 @@ class AnyBox {
   T* downcast_mut() {
     return is<T>() ? static_cast<T*>(box_.data()) : nullptr;
   }
+
+  // "Any { .. }": the value's type is not known here, so its contents are
+  // not shown (a panic payload's message is: panic::payload_as_str).
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const { return f.write_str("Any { .. }"); }
 
  private:
   explicit AnyBox(DynBox<core::AnyTable> box) noexcept : box_(std::move(box)) {}

@@ -8,32 +8,28 @@
 // the storage with the size and alignment recorded there.
 #pragma once
 
-#include <memory>
 #include <type_traits>
 #include <utility>
 
+#include "vorx/alloc/alloc/free_on_exit.hpp"
 #include "vorx/alloc/alloc/global.hpp"
+#include "vorx/core/base/construct.hpp"
 #include "vorx/core/dyn/dyn.hpp"
 
 namespace vorx::alloc {
 
-namespace detail {
-// Frees a block when the scope ends, normally or by unwinding.
-struct FreeOnExit {
-  void* ptr;
-  usize size;
-  usize align;
-  ~FreeOnExit() { __vorxc::__vorx_dealloc(ptr, size, align); }
-};
-}  // namespace detail
-
 template <class T>
 class Box {
  public:
+  // A value built from `args` on the heap; a constructor that panics takes
+  // the block back with it.
   template <class... A>
   static Box make(A&&... args) {
     void* p = alloc::allocate_or_abort(alloc::Layout::of<T>());
-    return Box(std::construct_at(static_cast<T*>(p), std::forward<A>(args)...));
+    alloc::FreeOnExit block{p, sizeof(T), alignof(T)};
+    T* value = core::construct_at(static_cast<T*>(p), std::forward<A>(args)...);
+    block.release();
+    return Box(value);
   }
   // Takes ownership of a value allocated through the entry points with T's
   // layout.
@@ -57,12 +53,12 @@ class Box {
 
  private:
   explicit Box(T* ptr) noexcept : ptr_(ptr) {}
-  void reset() {
+  void reset() noexcept(std::is_nothrow_destructible_v<T>) {
     if (ptr_ == nullptr) return;
     T* ptr = std::exchange(ptr_, nullptr);
     // The storage goes back even when the destructor panics.
-    const detail::FreeOnExit storage{ptr, sizeof(T), alignof(T)};
-    std::destroy_at(ptr);
+    const alloc::FreeOnExit storage{ptr, sizeof(T), alignof(T)};
+    core::destroy_at(ptr);
   }
   T* ptr_;
 };
@@ -71,11 +67,14 @@ class Box {
 template <class Table>
 class DynBox {
  public:
-  // Moves `value` to the heap; `table` describes T.
+  // Moves `value` to the heap; `table` describes T. A move that panics
+  // takes the block back with it.
   template <class T>
   static DynBox make(T value, const Table* table) {
     void* p = alloc::allocate_or_abort(alloc::Layout::of<T>());
-    std::construct_at(static_cast<T*>(p), std::move(value));
+    alloc::FreeOnExit block{p, sizeof(T), alignof(T)};
+    core::construct_at(static_cast<T*>(p), std::move(value));
+    block.release();
     return DynBox(p, table);
   }
   static DynBox from_raw(void* data, const Table* table) noexcept { return DynBox(data, table); }
@@ -108,7 +107,7 @@ class DynBox {
     if (data_ == nullptr) return;
     void* data = std::exchange(data_, nullptr);
     // The storage goes back even when the destructor panics.
-    const detail::FreeOnExit storage{data, header().size, header().align};
+    const alloc::FreeOnExit storage{data, header().size, header().align};
     if (header().release != nullptr) header().release(data);
   }
   void* data_;

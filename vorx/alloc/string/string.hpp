@@ -3,9 +3,16 @@
 //   String s = String::from("abc");
 //   s.push_str("def");
 //   s.push(U'é');
+//   s += "!";
+//   String t = s + " and more";
 //   std::string_view v = s;
+//   std::string copy(s);                       // and String::from(copy) back
+//
+// Strings compare and order bytewise (with each other and with Str) and
+// hash as the standard strings do, so they can key std containers.
 #pragma once
 
+#include <compare>
 #include <string_view>
 #include <utility>
 
@@ -37,7 +44,10 @@ class String {
     return s;
   }
 
-  const char* data() const noexcept { return reinterpret_cast<const char*>(bytes_.data()); }
+  // Never null: an empty String without a block views "", as Str() does.
+  const char* data() const noexcept {
+    return bytes_.data() != nullptr ? reinterpret_cast<const char*>(bytes_.data()) : "";
+  }
   usize size() const noexcept { return bytes_.size(); }
   usize len() const noexcept { return bytes_.size(); }
   usize capacity() const noexcept { return bytes_.capacity(); }
@@ -101,8 +111,22 @@ class String {
   // Adds `n` bytes written into the room reserve_tail gave (UTF-8).
   void commit_tail(usize n) noexcept { bytes_.set_len(bytes_.size() + n); }
 
+  // Appends `text`, which may be (a part of) this string.
+  String& operator+=(Str text) {
+    push_str(text);
+    return *this;
+  }
+  friend String operator+(String lhs, Str rhs) {
+    lhs.push_str(rhs);
+    return lhs;
+  }
+
   friend bool operator==(const String& a, const String& b) noexcept { return a.as_str() == b.as_str(); }
   friend bool operator==(const String& a, Str b) noexcept { return a.as_str() == b; }
+  friend std::strong_ordering operator<=>(const String& a, const String& b) noexcept {
+    return a.as_str() <=> b.as_str();
+  }
+  friend std::strong_ordering operator<=>(const String& a, Str b) noexcept { return a.as_str() <=> b; }
 
  private:
   Vec<u8> bytes_;
@@ -113,3 +137,10 @@ class String {
 namespace vorx {
 using alloc::String;
 }
+
+template <>
+struct std::hash<vorx::alloc::String> {
+  std::size_t operator()(const vorx::alloc::String& s) const noexcept {
+    return std::hash<std::string_view>{}(s);
+  }
+};

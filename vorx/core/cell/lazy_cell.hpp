@@ -8,10 +8,10 @@
 // "LazyCell instance has previously been poisoned".
 #pragma once
 
-#include <memory>
 #include <type_traits>
 #include <utility>
 
+#include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
@@ -30,9 +30,9 @@ class LazyCell {
   LazyCell(const LazyCell&) = delete;
   LazyCell& operator=(const LazyCell&) = delete;
 
-  ~LazyCell() {
-    if (state_ == INIT) std::destroy_at(&value_);
-    else if (state_ == UNINIT) std::destroy_at(&f_);
+  ~LazyCell() noexcept(std::is_nothrow_destructible_v<T> && std::is_nothrow_destructible_v<F>) {
+    if (state_ == INIT) core::destroy_at(core::addressof(value_));
+    else if (state_ == UNINIT) core::destroy_at(core::addressof(f_));
   }
 
   // The value, computing it on the first call.
@@ -42,16 +42,20 @@ class LazyCell {
     if (state_ == POISONED) panic_poisoned();
     // Poisoned while the callable runs: a panic in it, or a re-entrant use,
     // finds the cell poisoned.
+    // The callable leaves its slot before it runs; the state says so before
+    // its old copy is destroyed, which may panic.
     F f = std::move(f_);
-    std::destroy_at(&f_);
     state_ = POISONED;
-    std::construct_at(&value_, std::move(f)());
+    core::destroy_at(core::addressof(f_));
+    // Built straight from the call's result: a temporary in between would be
+    // destroyed after the value exists but before the state says so.
+    ::new (static_cast<void*>(core::addressof(value_))) T(std::move(f)());
     state_ = INIT;
     return value_;
   }
 
   const T& operator*() { return force(); }
-  const T* operator->() { return &force(); }
+  const T* operator->() { return core::addressof(force()); }
 
   // The value if it has been computed.
   Option<const T&> get() const noexcept {
@@ -62,7 +66,7 @@ class LazyCell {
   // "LazyCell(5)", or "LazyCell(<uninit>)" before the first use (or after a
   // failed one).
   fmt::Result fmt_debug(fmt::Formatter& f) const requires fmt::Implements<fmt::Debug, T> {
-    return detail::debug_cell(f, "LazyCell", state_ == INIT ? &value_ : nullptr);
+    return detail::debug_cell(f, "LazyCell", state_ == INIT ? core::addressof(value_) : nullptr);
   }
 
  private:

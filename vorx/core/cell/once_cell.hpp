@@ -13,6 +13,7 @@
 
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/cell/debug_cell.hpp"
+#include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/fmt/traits.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/panicking/panicking.hpp"
@@ -20,6 +21,16 @@
 #include "vorx/core/result/result_ref.hpp"
 
 namespace vorx::core::cell::once {
+
+// What try_insert hands back when the cell is already full: the value there
+// (`first`) and the rejected one (`second`). Debug shows both as a tuple.
+template <class T>
+struct Occupied : std::pair<const T&, T> {
+  using std::pair<const T&, T>::pair;
+  fmt::Result fmt_debug(fmt::Formatter& f) const requires fmt::Implements<fmt::Debug, T> {
+    return f.debug_tuple("").field(this->first).field(this->second).finish();
+  }
+};
 
 template <class T>
 class OnceCell {
@@ -42,8 +53,8 @@ class OnceCell {
 
   // Stores `value` if empty and returns it; otherwise the value already there
   // and the rejected one.
-  Result<const T&, std::pair<const T&, T>> try_insert(T value) {
-    if (value_.is_some()) return Err(std::pair<const T&, T>(*value_, std::move(value)));
+  Result<const T&, Occupied<T>> try_insert(T value) {
+    if (value_.is_some()) return Err(Occupied<T>(*value_, std::move(value)));
     return OkRef(std::as_const(value_.emplace(std::move(value))));
   }
 
@@ -69,7 +80,7 @@ class OnceCell {
 
   // "OnceCell(5)", or "OnceCell(<uninit>)" while empty.
   fmt::Result fmt_debug(fmt::Formatter& f) const requires fmt::Implements<fmt::Debug, T> {
-    return detail::debug_cell(f, "OnceCell", value_.is_some() ? &*value_ : nullptr);
+    return detail::debug_cell(f, "OnceCell", value_.is_some() ? core::addressof(*value_) : nullptr);
   }
   Option<T> into_inner() && { return std::move(value_); }
 
@@ -78,7 +89,7 @@ class OnceCell {
   // the cell itself meanwhile.
   const T& try_init(T&& value, const panicking::Location& location) {
     if (value_.is_some()) {
-      { T dropped = std::move(value); }
+      { [[maybe_unused]] T dropped = std::move(value); }
       panicking::panic("reentrant init", location);
     }
     return value_.emplace(std::move(value));

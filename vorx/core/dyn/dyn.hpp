@@ -14,9 +14,9 @@
 //                                      [](void* s, Str t) { return static_cast<T*>(s)->write_str(t); }};
 #pragma once
 
-#include <memory>
 #include <type_traits>
 
+#include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/dyn/type_id.hpp"
 
@@ -36,7 +36,7 @@ constexpr DynHeader dyn_header() noexcept {
   if constexpr (std::is_trivially_destructible_v<T>) {
     return DynHeader{nullptr, sizeof(T), alignof(T)};
   } else {
-    return DynHeader{[](void* self) { std::destroy_at(static_cast<T*>(self)); }, sizeof(T),
+    return DynHeader{[](void* self) { core::destroy_at(static_cast<T*>(self)); }, sizeof(T),
                      alignof(T)};
   }
 }

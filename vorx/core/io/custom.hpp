@@ -7,7 +7,7 @@
 // which releases the inner error object, then frees the record.
 #pragma once
 
-#include <memory>
+#include <utility>
 #include <utility>
 
 #include "vorx/core/error/dyn_error.hpp"
@@ -19,13 +19,13 @@ struct Custom {
   using ReleaseError = void (*)(void* data, const core::error::ErrorVTable* table);
   using ReleaseSelf = void (*)(Custom* self);
 
-  Custom(void* error, const core::error::ErrorVTable* error_table, ReleaseError release_error,
-         ReleaseSelf release_self, ErrorKind kind) noexcept
-      : error(error),
-        error_table(error_table),
-        release_error(release_error),
-        release_self(release_self),
-        kind(kind) {}
+  Custom(void* inner, const core::error::ErrorVTable* inner_table, ReleaseError release_inner,
+         ReleaseSelf release_record, ErrorKind error_kind) noexcept
+      : error(inner),
+        error_table(inner_table),
+        release_error(release_inner),
+        release_self(release_record),
+        kind(error_kind) {}
   // The record owns the inner object: copying would release it twice.
   Custom(const Custom&) = delete;
   Custom& operator=(const Custom&) = delete;

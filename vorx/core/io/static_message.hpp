@@ -16,7 +16,7 @@ namespace vorx::core::io {
 
 struct StaticMessage {
   // `text` is UTF-8 with static storage duration.
-  constexpr StaticMessage(Str text, ErrorKind kind) noexcept : message(text), kind(kind) {}
+  constexpr StaticMessage(Str text, ErrorKind error_kind) noexcept : message(text), kind(error_kind) {}
   StaticMessage(const StaticMessage&) = delete;
   StaticMessage& operator=(const StaticMessage&) = delete;
 

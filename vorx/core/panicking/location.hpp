@@ -1,7 +1,8 @@
 // Location: the source position of a panic.
 //
 // Compiled code emits these as read-only records and passes their address to
-// the panic entry points; C++ callers get one from std::source_location.
+// the panic entry points; C++ callers get one from Location::caller() as a
+// defaulted argument.
 #pragma once
 
 #include <compare>
@@ -12,6 +13,43 @@
 
 namespace vorx::core::panicking {
 
+// SourceLocation: where a call was written, taken as a defaulted argument
+// (`SourceLocation here = SourceLocation::current()`), with file_name(),
+// line() and column(). It is std::source_location where the compiler can
+// build one; clang 14 cannot (it lacks __builtin_source_location), and there
+// the same interface is built from __builtin_FILE/LINE/COLUMN.
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+class SourceLocation {
+ public:
+  // constexpr rather than consteval: clang 14 rejects an immediate function
+  // as a default argument of a constexpr one.
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                          const char* function = __builtin_FUNCTION(),
+                                          unsigned line = __builtin_LINE(),
+                                          unsigned column = __builtin_COLUMN()) noexcept {
+    SourceLocation here;
+    here.file_ = file;
+    here.function_ = function;
+    here.line_ = line;
+    here.column_ = column;
+    return here;
+  }
+  constexpr SourceLocation() noexcept = default;
+  constexpr const char* file_name() const noexcept { return file_; }
+  constexpr const char* function_name() const noexcept { return function_; }
+  constexpr u32 line() const noexcept { return line_; }
+  constexpr u32 column() const noexcept { return column_; }
+
+ private:
+  const char* file_ = "";
+  const char* function_ = "";
+  u32 line_ = 0;
+  u32 column_ = 0;
+};
+#endif
+
 struct Location {
   Str file;
   u32 line;
@@ -19,8 +57,7 @@ struct Location {
 
   // The location of the caller of the function that has this as a default
   // argument.
-  static constexpr Location caller(
-      std::source_location here = std::source_location::current()) noexcept {
+  static constexpr Location caller(SourceLocation here = SourceLocation::current()) noexcept {
     return Location{Str::from_cstr(here.file_name()), here.line(), here.column()};
   }
 

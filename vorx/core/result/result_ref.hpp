@@ -7,10 +7,10 @@
 // Included by result.hpp; use that header.
 #pragma once
 
-#include <memory>
 #include <type_traits>
 #include <utility>
 
+#include "vorx/core/base/construct.hpp"
 #include "vorx/core/result/result.hpp"
 
 namespace vorx::core {
@@ -22,7 +22,7 @@ struct OkRefValue {
 };
 template <class T>
 constexpr OkRefValue<T> OkRef(T& value) noexcept {
-  return {&value};
+  return {core::addressof(value)};
 }
 
 template <class T, class E>
@@ -39,27 +39,27 @@ class Result<T&, E> {
   template <class U>
     requires std::is_constructible_v<E, U&&>
   constexpr Result(ErrValue<U>&& err) : ok_(false) {
-    std::construct_at(&error_, std::move(err.error));
+    core::construct_at(core::addressof(error_), std::move(err.error));
   }
   constexpr Result(Result&& o) noexcept(std::is_nothrow_move_constructible_v<E>) : ok_(o.ok_) {
     if (ok_) value_ = o.value_;
-    else std::construct_at(&error_, std::move(o.error_));
+    else core::construct_at(core::addressof(error_), std::move(o.error_));
   }
   Result& operator=(Result&&) = delete;
   constexpr ~Result() noexcept(std::is_nothrow_destructible_v<E>) {
-    if (!ok_) std::destroy_at(&error_);
+    if (!ok_) core::destroy_at(core::addressof(error_));
   }
 
   constexpr bool is_ok() const noexcept { return ok_; }
   constexpr bool is_err() const noexcept { return !ok_; }
 
   constexpr T& unwrap(panicking::Location loc = panicking::Location::caller()) const {
-    if (!ok_) detail::unwrap_failed("called `Result::unwrap()` on an `Err` value", &error_,
+    if (!ok_) detail::unwrap_failed("called `Result::unwrap()` on an `Err` value", core::addressof(error_),
                                     &detail::debug_thunk<E>, loc);
     return *value_;
   }
   constexpr T& expect(Str message, panicking::Location loc = panicking::Location::caller()) const {
-    if (!ok_) detail::unwrap_failed(message, &error_, &detail::debug_thunk<E>, loc);
+    if (!ok_) detail::unwrap_failed(message, core::addressof(error_), &detail::debug_thunk<E>, loc);
     return *value_;
   }
 
@@ -73,7 +73,11 @@ class Result<T&, E> {
   constexpr Option<T&> ok() const noexcept {
     return ok_ ? Option<T&>::from_ptr(value_) : Option<T&>();
   }
-  constexpr ErrValue<E> err() && { return {std::move(error_)}; }
+  // The error, to propagate; panics on Ok.
+  constexpr ErrValue<E> err(panicking::Location loc = panicking::Location::caller()) && {
+    if (ok_) [[unlikely]] panicking::panic("called `Result::err()` on an `Ok` value", loc);
+    return {std::move(error_)};
+  }
 
  private:
   union {

@@ -9,4 +9,10 @@ void unwrap_failed(Str message, const void* value, fmt::FmtFn debug, const panic
   panicking::panic_fmt(vorx::format_args<"{}: {:?}">(message, shown), location);
 }
 
+void result_emptied(const panicking::Location& location) {
+  panicking::panic("`Result` used after a panic interrupted its assignment", location);
+}
+
+fmt::Result debug_unit(const void*, fmt::Formatter& f) { return f.write_str("()"); }
+
 }  // namespace vorx::core::detail

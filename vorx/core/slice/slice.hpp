@@ -1,7 +1,7 @@
 // Slice<T>: a borrowed view of contiguous values (pointer and count).
 //
-// Indexing is bounds-checked and panics with the bounds message; get()
-// returns None instead.
+// Indexing is bounds-checked and panics with the bounds message at the
+// caller's line; get() returns None instead.
 #pragma once
 
 #include <initializer_list>
@@ -11,13 +11,19 @@
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/location.hpp"
+#include "vorx/core/slice/index.hpp"
 
 namespace vorx::core {
 
 namespace panicking {
 [[noreturn]] VORX_API VORX_COLD void panic_bounds_check(usize index, usize len,
                                                         const Location& location);
+// The failure of a checked index, out of line: the Location is made here, so
+// the access that succeeds neither builds it nor saves registers for it.
+[[noreturn]] VORX_COLD inline void index_out_of_bounds(usize index, usize len, SourceLocation where) {
+  panic_bounds_check(index, len, Location::caller(where));
 }
+}  // namespace panicking
 
 template <class T>
 class Slice {
@@ -45,10 +51,11 @@ class Slice {
   constexpr T* begin() const noexcept { return data_; }
   constexpr T* end() const noexcept { return data_ + size_; }
 
-  constexpr T& operator[](usize index) const {
-    if (index >= size_) [[unlikely]]
-      panicking::panic_bounds_check(index, size_, panicking::Location::caller());
-    return data_[index];
+  // Element `i`; out of bounds panics at the caller's line.
+  constexpr T& operator[](Index i) const {
+    if (i.value >= size_) [[unlikely]]
+      panicking::index_out_of_bounds(i.value, size_, i.where);
+    return data_[i.value];
   }
   constexpr Option<T&> get(usize index) const noexcept {
     return index < size_ ? Option<T&>::from_ptr(data_ + index) : Option<T&>();

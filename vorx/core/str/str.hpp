@@ -1,11 +1,15 @@
 // Str: a borrowed view of UTF-8 text (pointer and byte length, not
 // NUL-terminated).
 //
-// Str is the library's text parameter type. It converts from string literals
-// and to std::string_view, compares bytewise, and never owns its bytes.
+// Str is the library's text parameter type. It converts from string
+// literals, std::string_view and std::string, and to std::string_view (so
+// `std::string(str)` makes a copy); it compares bytewise, hashes as the
+// standard strings do (std::hash<Str> equals std::hash<std::string_view> of
+// the same bytes), and never owns its bytes.
 #pragma once
 
 #include <compare>
+#include <iosfwd>
 #include <string_view>
 
 #include "vorx/core/base/types.hpp"
@@ -20,6 +24,10 @@ class Str {
   // of the view.
   constexpr Str(const char* cstr) noexcept : data_(cstr), size_(__builtin_strlen(cstr)) {}
   constexpr Str(std::string_view view) noexcept : data_(view.data()), size_(view.size()) {}
+  // A view of a std::string's bytes, valid while the string is unchanged.
+  template <class Traits, class Alloc>
+  constexpr Str(const std::basic_string<char, Traits, Alloc>& text) noexcept
+      : data_(text.data()), size_(text.size()) {}
 
   // The text of a NUL-terminated C string, without the NUL.
   static constexpr Str from_cstr(const char* cstr) noexcept {
@@ -69,3 +77,8 @@ class Str {
 namespace vorx {
 using core::Str;
 }
+
+template <>
+struct std::hash<vorx::core::Str> {
+  std::size_t operator()(vorx::core::Str s) const noexcept { return std::hash<std::string_view>{}(s); }
+};

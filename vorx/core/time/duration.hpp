@@ -19,6 +19,7 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
+#include "vorx/core/panicking/located.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/core/result/result.hpp"
@@ -195,30 +196,32 @@ class Duration {
             static_cast<float>(rhs.nanos_));
   }
 
-  // Panicking arithmetic. Operators cannot take the caller's location, so
-  // a panic reports this header; the checked forms avoid that.
-  friend constexpr Duration operator+(Duration a, Duration b) {
-    if (auto r = a.checked_add(b)) return *r;
-    panicking::panic("overflow when adding durations", panicking::Location::caller());
+  // Panicking arithmetic. The right operand (the scalar of `n * d`) carries
+  // the caller's location, so an overflow reports the line of the
+  // expression; the checked forms return None instead.
+  using Operand = panicking::Located<Duration>;
+  using Scalar = panicking::Located<u32>;
+  friend constexpr Duration operator+(Duration a, Operand b) {
+    if (auto r = a.checked_add(b.value)) return *r;
+    panicking::panic("overflow when adding durations", b.location());
   }
-  friend constexpr Duration operator-(Duration a, Duration b) {
-    if (auto r = a.checked_sub(b)) return *r;
-    panicking::panic("overflow when subtracting durations", panicking::Location::caller());
+  friend constexpr Duration operator-(Duration a, Operand b) {
+    if (auto r = a.checked_sub(b.value)) return *r;
+    panicking::panic("overflow when subtracting durations", b.location());
   }
-  friend constexpr Duration operator*(Duration a, u32 b) {
-    if (auto r = a.checked_mul(b)) return *r;
-    panicking::panic("overflow when multiplying duration by scalar", panicking::Location::caller());
+  friend constexpr Duration operator*(Duration a, Scalar b) {
+    if (auto r = a.checked_mul(b.value)) return *r;
+    panicking::panic("overflow when multiplying duration by scalar", b.location());
   }
-  friend constexpr Duration operator*(u32 a, Duration b) { return b * a; }
-  friend constexpr Duration operator/(Duration a, u32 b) {
-    if (auto r = a.checked_div(b)) return *r;
-    panicking::panic("divide by zero error when dividing duration by scalar",
-                     panicking::Location::caller());
+  friend constexpr Duration operator*(Scalar a, Duration b) { return b * a; }
+  friend constexpr Duration operator/(Duration a, Scalar b) {
+    if (auto r = a.checked_div(b.value)) return *r;
+    panicking::panic("divide by zero error when dividing duration by scalar", b.location());
   }
-  constexpr Duration& operator+=(Duration rhs) { return *this = *this + rhs; }
-  constexpr Duration& operator-=(Duration rhs) { return *this = *this - rhs; }
-  constexpr Duration& operator*=(u32 rhs) { return *this = *this * rhs; }
-  constexpr Duration& operator/=(u32 rhs) { return *this = *this / rhs; }
+  constexpr Duration& operator+=(Operand rhs) { return *this = *this + rhs; }
+  constexpr Duration& operator-=(Operand rhs) { return *this = *this - rhs; }
+  constexpr Duration& operator*=(Scalar rhs) { return *this = *this * rhs; }
+  constexpr Duration& operator/=(Scalar rhs) { return *this = *this / rhs; }
 
   // Seconds first, then nanoseconds.
   friend constexpr auto operator<=>(const Duration&, const Duration&) noexcept = default;

@@ -16,11 +16,11 @@
 // foreign exceptions, aborting".
 #pragma once
 
-#include <memory>
 #include <type_traits>
 #include <utility>
 
 #include "vorx/alloc/boxed/any_box.hpp"
+#include "vorx/core/base/construct.hpp"
 #include "vorx/core/any/any.hpp"
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/option/option.hpp"
@@ -75,7 +75,7 @@ auto catch_unwind(F&& f) -> core::Result<std::invoke_result_t<F&&>, Payload> {
   using R = std::invoke_result_t<F&&>;
   static_assert(!std::is_reference_v<R>,
                 "catch_unwind returns values: return a pointer or a std::reference_wrapper");
-  detail::CatchFrame<F, R> frame{std::addressof(f), None, {}};
+  detail::CatchFrame<F, R> frame{core::addressof(f), None, {}};
   if (__vorxc::__vorx_try(&detail::catch_body<F, R>, &frame, &detail::catch_landing<F, R>) != 0)
     return Err(Payload::from_raw(frame.payload));
   if constexpr (std::is_void_v<R>) {

@@ -32,7 +32,7 @@ struct RaiseFormat {
   u32 line;
   u32 column;
 
-  consteval RaiseFormat(const char (&s)[N], std::source_location where = std::source_location::current())
+  consteval RaiseFormat(const char (&s)[N], core::panicking::SourceLocation where = core::panicking::SourceLocation::current())
       : text{}, file{}, file_len(0), line(where.line()), column(where.column()) {
     for (usize i = 0; i < N; ++i) text[i] = s[i];
     for (const char* p = where.file_name(); *p != '\0' && file_len < kMaxFileName; ++p) file[file_len++] = *p;

@@ -29,6 +29,7 @@ template <class T, class E>
 struct Debug<core::Result<T, E>, void> {
   static Result fmt(const core::Result<T, E>& r, Formatter& f) {
     if (r.is_ok()) return f.debug_tuple_field1_finish("Ok", DebugValue::of(r.value()));
+    if (!r.is_err()) return f.write_str("<emptied by a panic>");
     return f.debug_tuple_field1_finish("Err", DebugValue::of(r.error()));
   }
 };

@@ -19,13 +19,13 @@
 #include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/panicking/location.hpp"
-#include "vorx/std/sys/sync/once/futex.hpp"
+#include "vorx/std/sys/sync/sync.hpp"
 
 namespace vorx::sync {
 
 // What a forced initialiser learns: `is_poisoned()` says an earlier run
 // failed; `poison()` makes this run count as failed when it returns.
-using OnceState = sys::sync::once::futex::OnceState;
+using OnceState = sys::sync::OnceState;
 
 namespace once {
 
@@ -53,11 +53,11 @@ class Once {
   // (this one or another thread's). Panics at the caller's location when the
   // Once is poisoned.
   //
-  // The caller's position travels as a std::source_location (one pointer) and
+  // The caller's position travels as a SourceLocation (one pointer) and
   // becomes a Location only on the slow path, so the completed case stays a
   // single load.
   template <class F>
-  void call_once(F&& f, std::source_location here = std::source_location::current()) {
+  void call_once(F&& f, core::panicking::SourceLocation here = core::panicking::SourceLocation::current()) {
     if (inner_.is_completed()) [[likely]]
       return;
     using Fn = std::remove_reference_t<F>;
@@ -68,7 +68,7 @@ class Once {
   // Runs `f(state)` if no initialiser has completed yet, even when an earlier
   // one panicked or failed.
   template <class F>
-  void call_once_force(F&& f, std::source_location here = std::source_location::current()) {
+  void call_once_force(F&& f, core::panicking::SourceLocation here = core::panicking::SourceLocation::current()) {
     if (inner_.is_completed()) [[likely]]
       return;
     using Fn = std::remove_reference_t<F>;
@@ -81,11 +81,11 @@ class Once {
 
   // Blocks until an initialiser (of another thread) has completed. Panics when
   // the Once is poisoned.
-  void wait(std::source_location here = std::source_location::current()) {
+  void wait(core::panicking::SourceLocation here = core::panicking::SourceLocation::current()) {
     if (!inner_.is_completed()) inner_.wait(false, Location::caller(here));
   }
   // Blocks until an initialiser has completed, ignoring poisoning.
-  void wait_force(std::source_location here = std::source_location::current()) {
+  void wait_force(core::panicking::SourceLocation here = core::panicking::SourceLocation::current()) {
     if (!inner_.is_completed()) inner_.wait(true, Location::caller(here));
   }
 
@@ -97,7 +97,7 @@ class Once {
  private:
   friend struct sys::sync::TestAccess;
 
-  sys::sync::once::futex::Once inner_;
+  sys::sync::Once inner_;
 };
 
 static_assert(sizeof(Once) == 4, "a Once is one 32-bit word");

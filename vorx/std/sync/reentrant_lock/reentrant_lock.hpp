@@ -12,15 +12,15 @@
 #include <atomic>
 #include <limits>
 #include <source_location>
-#include <memory>
+#include "vorx/core/base/construct.hpp"
 #include <utility>
 
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/panicking/panicking.hpp"
-#include "vorx/std/sync/debug_support.hpp"
-#include "vorx/std/sys/sync/mutex/futex.hpp"
+#include "vorx/std/sync/internal/debug_support.hpp"
+#include "vorx/std/sys/sync/sync.hpp"
 #include "vorx/std/thread/id/current_id.hpp"
 
 namespace vorx::sync::reentrant_lock {
@@ -43,7 +43,7 @@ class ReentrantLock {
   // Takes the lock, or nests when this thread already holds it. Panics with
   // "lock count overflow in reentrant mutex" after 4294967295 nested guards
   // (and leaves the lock as it was).
-  ReentrantLockGuard<T> lock(std::source_location here = std::source_location::current()) const {
+  ReentrantLockGuard<T> lock(core::panicking::SourceLocation here = core::panicking::SourceLocation::current()) const {
     const u64 me = thread::current_id().as_u64();
     // Only this thread stores its own id here, so seeing it means owning.
     if (owner_.load(std::memory_order_relaxed) == me) {
@@ -99,7 +99,7 @@ class ReentrantLock {
 
   // The lock state changes under shared access; only the data is const.
   mutable std::atomic<u64> owner_{0};
-  mutable sys::sync::mutex::futex::Mutex mutex_;
+  mutable sys::sync::Mutex mutex_;
   mutable u32 lock_count_ = 0;
   T data_;
 };
@@ -114,7 +114,7 @@ class [[nodiscard]] ReentrantLockGuard {
   ReentrantLockGuard& operator=(ReentrantLockGuard&& other) {
     if (this != &other) {
       this->~ReentrantLockGuard();
-      std::construct_at(this, std::move(other));
+      ::vorx::core::construct_at(this, std::move(other));
     }
     return *this;
   }

@@ -15,9 +15,11 @@
 
 #include <atomic>
 
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 
 namespace {
+
+using vorx::sys::pal::unix::fatal_runtime_error;
 
 void* unwinder_library() {
   static std::atomic<void*> handle{nullptr};
@@ -26,7 +28,7 @@ void* unwinder_library() {
     // Racing first calls each take a reference on the same library, which
     // is never closed; any of the handles serves.
     h = dlopen("libgcc_s.so.1", RTLD_NOW | RTLD_GLOBAL);
-    if (h == nullptr) vorx::rt::runtime_fatal("cannot load the platform unwinder libgcc_s.so.1");
+    if (h == nullptr) fatal_runtime_error("cannot load the platform unwinder libgcc_s.so.1");
     handle.store(h, std::memory_order_release);
   }
   return h;
@@ -34,14 +36,18 @@ void* unwinder_library() {
 
 void* bind(const char* name) {
   void* f = dlsym(unwinder_library(), name);
-  if (f == nullptr) vorx::rt::runtime_fatal("the platform unwinder lacks a function the runtime needs");
+  if (f == nullptr) fatal_runtime_error("the platform unwinder lacks a function the runtime needs");
   return f;
 }
 
 }  // namespace
 
+// The stand-ins keep the default visibility that <unwind.h> declares them
+// with: a sanitizer intercepts _Unwind_RaiseException by its dynamic symbol
+// (to unpoison the stack a raise abandons), which a hidden definition would
+// bypass. They forward to the one platform unwinder, whoever binds to them.
 #define VORX_UNWINDER_FUNCTION(ret, name, params, args)                          \
-  extern "C" __attribute__((visibility("hidden"))) ret name params {              \
+  extern "C" ret name params {                                                   \
     using Fn = ret(*) params;                                                      \
     static std::atomic<Fn> bound{nullptr};                                         \
     Fn f = bound.load(std::memory_order_acquire);                                  \

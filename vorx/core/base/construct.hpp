@@ -1,0 +1,39 @@
+// Building and ending objects in storage the caller owns.
+//
+//   union { T value_; };
+//   core::construct_at(core::addressof(value_), args...);
+//   core::destroy_at(core::addressof(value_));
+//
+// Placement new rather than the standard <memory>: that header alone costs
+// every translation unit of a program about 150 ms, and these three are all
+// the containers need from it. core::addressof is exact for a type that
+// overloads its unary operator&.
+#pragma once
+
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace vorx::core {
+
+template <class T>
+constexpr T* addressof(T& value) noexcept {
+  return __builtin_addressof(value);
+}
+template <class T>
+const T* addressof(const T&&) = delete;
+
+// Constructs a T from `args` at `place` (uninitialised storage of T) and
+// returns a pointer to it.
+template <class T, class... A>
+constexpr T* construct_at(T* place, A&&... args) noexcept(std::is_nothrow_constructible_v<T, A&&...>) {
+  return ::new (static_cast<void*>(place)) T(std::forward<A>(args)...);
+}
+
+// Runs the destructor of the T at `place`; the storage stays.
+template <class T>
+constexpr void destroy_at(T* place) noexcept(std::is_nothrow_destructible_v<T>) {
+  place->~T();
+}
+
+}  // namespace vorx::core

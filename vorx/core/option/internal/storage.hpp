@@ -1,0 +1,106 @@
+// The storage of Option<T>: the value in a union beside its flag, and the
+// special members that copy, move and destroy it.
+//
+// An Option of a trivially copyable T is itself trivially copyable (so that
+// small results such as fmt::Result and io::Result<void> travel in
+// registers); otherwise the special members below build and destroy the
+// value, leaving None when a copy or move of it panics. The choice is made
+// by specialisation, not by constrained special members, which clang 14
+// cannot select between. Gate deletes the copy (or move) of an Option whose
+// T has none, so that the type traits of Option tell the truth.
+#pragma once
+
+#include <type_traits>
+#include <utility>
+
+#include "vorx/core/base/construct.hpp"
+
+namespace vorx::core::option_internal {
+
+template <class T, bool kTrivial = std::is_trivially_copyable_v<T>>
+struct Storage {
+  constexpr Storage() noexcept : some_(false) {}
+  template <class... A>
+  constexpr explicit Storage(std::in_place_t, A&&... args) : value_(std::forward<A>(args)...), some_(true) {}
+
+  constexpr void reset() noexcept { some_ = false; }
+  template <class... A>
+  constexpr void construct(A&&... args) {
+    core::construct_at(core::addressof(value_), std::forward<A>(args)...);
+    some_ = true;
+  }
+
+  union {
+    T value_;
+  };
+  bool some_;
+};
+
+template <class T>
+struct Storage<T, false> {
+  constexpr Storage() noexcept : some_(false) {}
+  template <class... A>
+  constexpr explicit Storage(std::in_place_t, A&&... args) : value_(std::forward<A>(args)...), some_(true) {}
+  constexpr Storage(const Storage& other) : some_(false) {
+    if (other.some_) construct(other.value_);
+  }
+  constexpr Storage(Storage&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : some_(false) {
+    if (other.some_) construct(std::move(other.value_));
+  }
+  // The old value goes first; a copy or move that then panics leaves None.
+  constexpr Storage& operator=(const Storage& other) {
+    if (this != &other) {
+      reset();
+      if (other.some_) construct(other.value_);
+    }
+    return *this;
+  }
+  constexpr Storage& operator=(Storage&& other) noexcept(std::is_nothrow_move_constructible_v<T> &&
+                                                         std::is_nothrow_destructible_v<T>) {
+    if (this != &other) {
+      reset();
+      if (other.some_) construct(std::move(other.value_));
+    }
+    return *this;
+  }
+  constexpr ~Storage() noexcept(std::is_nothrow_destructible_v<T>) { reset(); }
+
+  // None first: a destructor that panics leaves an empty Option behind.
+  constexpr void reset() noexcept(std::is_nothrow_destructible_v<T>) {
+    if (some_) {
+      some_ = false;
+      core::destroy_at(core::addressof(value_));
+    }
+  }
+  template <class... A>
+  constexpr void construct(A&&... args) {
+    core::construct_at(core::addressof(value_), std::forward<A>(args)...);
+    some_ = true;
+  }
+
+  union {
+    T value_;
+  };
+  bool some_;
+};
+
+template <bool kCopy, bool kMove>
+struct Gate {};
+template <>
+struct Gate<false, true> {
+  Gate() = default;
+  Gate(const Gate&) = delete;
+  Gate(Gate&&) = default;
+  Gate& operator=(const Gate&) = delete;
+  Gate& operator=(Gate&&) = default;
+};
+template <>
+struct Gate<false, false> {
+  Gate() = default;
+  Gate(const Gate&) = delete;
+  Gate(Gate&&) = delete;
+  Gate& operator=(const Gate&) = delete;
+  Gate& operator=(Gate&&) = delete;
+};
+
+}  // namespace vorx::core::option_internal

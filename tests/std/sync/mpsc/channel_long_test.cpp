@@ -1,0 +1,127 @@
+// Long stress runs of channels: many producers, and drops of either end at
+// any moment, counting that each value sent is received or destroyed
+// exactly once.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "tests/std/sync/test_access.hpp"
+#include "vorx/std/sync/mpsc/mpsc.hpp"
+#include "vorx/std/thread/functions/sleep.hpp"
+
+namespace {
+using namespace vorx;
+using core::time::Duration;
+
+// f(tx, rx) for each kind of channel.
+template <class T, class F>
+void each_kind(F&& f) {
+  {
+    SCOPED_TRACE("channel()");
+    auto [tx, rx] = sync::mpsc::channel<T>();
+    f(std::move(tx), std::move(rx));
+  }
+  for (usize bound : {usize{0}, usize{1}, usize{64}}) {
+    SCOPED_TRACE(testing::Message() << "sync_channel(" << bound << ")");
+    auto [tx, rx] = sync::mpsc::sync_channel<T>(bound);
+    f(std::move(tx), std::move(rx));
+  }
+}
+
+TEST(ChannelStress, SeveralProducersEveryValueExactlyOnceInEachProducersOrder) {
+  sync_test::within_seconds(600, [] {
+    each_kind<u64>([](auto tx, auto rx) {
+      constexpr u64 kProducers = 6;
+      constexpr u64 kPerProducer = 200000;
+      std::vector<std::thread> producers;
+      for (u64 p = 0; p < kProducers; ++p)
+        producers.emplace_back([tx, p] {
+          for (u64 i = 0; i < kPerProducer; ++i) tx.send(p << 32 | i).unwrap();
+        });
+      { auto gone = std::move(tx); }
+      std::vector<u64> next(kProducers, 0);
+      u64 total = 0;
+      // Timed receives mixed with plain ones: a timeout never eats a value.
+      for (;;) {
+        auto r = rx.recv_timeout(Duration::from_micros(total % 3));
+        if (r.is_err()) {
+          if (r.error().is_disconnected()) break;
+          continue;
+        }
+        const u64 p = *r >> 32;
+        ASSERT_LT(p, kProducers);
+        ASSERT_EQ(*r & 0xFFFFFFFF, next[p]);
+        ++next[p];
+        ++total;
+      }
+      for (std::thread& t : producers) t.join();
+      EXPECT_EQ(total, kProducers * kPerProducer);
+      for (u64 p = 0; p < kProducers; ++p) EXPECT_EQ(next[p], kPerProducer);
+    });
+  });
+}
+
+// Counts of a value type shared by all threads.
+std::atomic<long> alive{0};
+std::atomic<long> made{0};
+
+struct Tracked {
+  explicit Tracked(int v) : v(v) {
+    ++alive;
+    ++made;
+  }
+  Tracked(Tracked&& o) noexcept : v(o.v) {
+    o.v = -1;
+    ++alive;
+  }
+  Tracked& operator=(Tracked&&) = delete;
+  ~Tracked() { --alive; }
+  int v;
+};
+
+TEST(ChannelStress, DroppingEitherEndMidStreamLosesAndDuplicatesNothing) {
+  sync_test::within_seconds(600, [] {
+    for (int round = 0; round < 300; ++round) {
+      each_kind<Tracked>([round](auto tx, auto rx) {
+        constexpr int kProducers = 3;
+        std::atomic<long> sent{0};
+        std::atomic<long> refused{0};
+        long received = 0;
+        std::vector<std::thread> producers;
+        for (int p = 0; p < kProducers; ++p)
+          producers.emplace_back([&sent, &refused, tx] {
+            for (int i = 0; i < 2000; ++i) {
+              auto r = tx.send(Tracked(i));
+              if (r.is_err()) {
+                // The value comes back whole.
+                EXPECT_EQ(std::move(r.error()).into_inner().v, i);
+                ++refused;
+                return;
+              }
+              ++sent;
+            }
+          });
+        { auto gone = std::move(tx); }
+        // The receiver goes after a number of values that changes each
+        // round, with values still queued and senders still sending.
+        const long stop_after = (round * 97) % 3000;
+        for (;;) {
+          if (received == stop_after) break;
+          auto r = rx.recv();
+          if (r.is_err()) break;
+          ++received;
+        }
+        { auto gone = std::move(rx); }
+        for (std::thread& t : producers) t.join();
+        EXPECT_LE(received, sent.load());
+        EXPECT_EQ(alive.load(), 0) << "a value outlived both ends, or was destroyed twice";
+        EXPECT_EQ(made.load(), sent.load() + refused.load());
+        made = 0;
+      });
+    }
+  });
+}
+
+}  // namespace

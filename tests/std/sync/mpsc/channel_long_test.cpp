@@ -7,28 +7,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/std/sync/mpsc/support.hpp"
 #include "tests/std/sync/test_access.hpp"
 #include "vorx/std/sync/mpsc/mpsc.hpp"
 #include "vorx/std/thread/functions/sleep.hpp"
 
 namespace {
 using namespace vorx;
+using channel_test::each_kind;
 using core::time::Duration;
-
-// f(tx, rx) for each kind of channel.
-template <class T, class F>
-void each_kind(F&& f) {
-  {
-    SCOPED_TRACE("channel()");
-    auto [tx, rx] = sync::mpsc::channel<T>();
-    f(std::move(tx), std::move(rx));
-  }
-  for (usize bound : {usize{0}, usize{1}, usize{64}}) {
-    SCOPED_TRACE(testing::Message() << "sync_channel(" << bound << ")");
-    auto [tx, rx] = sync::mpsc::sync_channel<T>(bound);
-    f(std::move(tx), std::move(rx));
-  }
-}
 
 TEST(ChannelStress, SeveralProducersEveryValueExactlyOnceInEachProducersOrder) {
   sync_test::within_seconds(600, [] {
@@ -59,7 +46,7 @@ TEST(ChannelStress, SeveralProducersEveryValueExactlyOnceInEachProducersOrder) {
       for (std::thread& t : producers) t.join();
       EXPECT_EQ(total, kProducers * kPerProducer);
       for (u64 p = 0; p < kProducers; ++p) EXPECT_EQ(next[p], kPerProducer);
-    });
+    }, {0, 1, 64});
   });
 }
 
@@ -119,7 +106,7 @@ TEST(ChannelStress, DroppingEitherEndMidStreamLosesAndDuplicatesNothing) {
         EXPECT_EQ(alive.load(), 0) << "a value outlived both ends, or was destroyed twice";
         EXPECT_EQ(made.load(), sent.load() + refused.load());
         made = 0;
-      });
+      }, {0, 1, 64});
     }
   });
 }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/std/sync/mpsc/support.hpp"
 #include "tests/std/sync/test_access.hpp"
 #include "vorx/alloc/fmt/impls.hpp"
 #include "vorx/alloc/string/string.hpp"
@@ -15,6 +16,7 @@
 
 namespace {
 using namespace vorx;
+using channel_test::each_kind;
 using core::time::Duration;
 using sync::mpsc::channel;
 using sync::mpsc::RecvTimeoutError;
@@ -105,21 +107,6 @@ TEST(Channel, BlockedSenderSeesTheReceiverGo) {
       sender.join();
     }
   });
-}
-
-// f(tx, rx) for a channel of each kind: no bound, a rendezvous, a bound.
-template <class T, class F>
-void each_kind(F&& f) {
-  {
-    SCOPED_TRACE("channel()");
-    auto [tx, rx] = channel<T>();
-    f(std::move(tx), std::move(rx));
-  }
-  for (usize bound : {usize{0}, usize{3}}) {
-    SCOPED_TRACE(testing::Message() << "sync_channel(" << bound << ")");
-    auto [tx, rx] = sync_channel<T>(bound);
-    f(std::move(tx), std::move(rx));
-  }
 }
 
 TEST(Channel, BlockedReceiverSeesTheLastSenderGo) {

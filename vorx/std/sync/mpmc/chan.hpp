@@ -216,13 +216,6 @@ class Chan {
     }
   }
 
-  // Values queued and not yet received (those the receiver has taken in
-  // one go included).
-  usize len() {
-    LockGuard g(lock_);
-    return queue_.len() + (capacity_ == kUnbounded ? batch_.len() : 0);
-  }
-
  private:
   explicit Chan(usize capacity) noexcept : capacity_(capacity) {}
 

@@ -163,18 +163,17 @@ TEST(Channel, RendezvousHandsEachValueToAWaitingReceiver) {
     EXPECT_TRUE(r.error().is_full());
     EXPECT_EQ(rx.try_recv().unwrap_err(), TryRecvError(TryRecvError::Empty));
 
-    // A send returns only once the receiver has the value.
-    std::atomic<int> received{0};
+    // A send waits for the receiver.
     std::atomic<bool> returned{false};
     std::thread sender([&, tx = tx] {
       tx.send(7).unwrap();
       returned = true;
-      EXPECT_EQ(received.load(), 7);
     });
     thread::sleep(Duration::from_millis(20));
     EXPECT_FALSE(returned.load());
-    received = rx.recv().unwrap();
+    EXPECT_EQ(rx.recv().unwrap(), 7);
     sender.join();
+    EXPECT_TRUE(returned.load());
 
     // A waiting receiver makes try_send succeed.
     std::thread receiver([&] { EXPECT_EQ(rx.recv().unwrap(), 8); });

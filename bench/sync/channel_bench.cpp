@@ -160,12 +160,12 @@ void interleaved(benchmark::State& state, int rounds, Ours ours, Peer peer) {
 
 void BM_Throughput_1Producer_VsCondvarQueue(benchmark::State& state) {
   interleaved(
-      state, 5, [] { benchmark::DoNotOptimize(vorx_throughput(1)); },
+      state, 9, [] { benchmark::DoNotOptimize(vorx_throughput(1)); },
       [] { benchmark::DoNotOptimize(peer_throughput(1)); });
 }
 void BM_Throughput_4Producers_VsCondvarQueue(benchmark::State& state) {
   interleaved(
-      state, 5, [] { benchmark::DoNotOptimize(vorx_throughput(4)); },
+      state, 9, [] { benchmark::DoNotOptimize(vorx_throughput(4)); },
       [] { benchmark::DoNotOptimize(peer_throughput(4)); });
 }
 void BM_RendezvousPingPong_VsCondvarPair(benchmark::State& state) {

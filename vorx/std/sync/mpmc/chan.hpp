@@ -167,7 +167,7 @@ class Chan {
       if (receiver_gone_) return SendStatus::Disconnected;
       if (queue_.len() < capacity_) {
         queue_.push(std::move(value));
-        wake.cx = recv_waiters_.try_select();
+        if (!recv_waiters_.is_empty()) wake.cx = recv_waiters_.try_select();
         return SendStatus::Sent;
       }
       if (!block) return SendStatus::Full;
@@ -201,7 +201,7 @@ class Chan {
         }
         // A sender waiting for room is selected first: if the move out
         // panics, it wakes for nothing and waits again.
-        wake.cx = send_waiters_.try_select();
+        if (!send_waiters_.is_empty()) wake.cx = send_waiters_.try_select();
         queue_.pop_into(out);
         return RecvStatus::Received;
       }

@@ -30,6 +30,7 @@
 
 #include "vorx/alloc/alloc/global.hpp"
 #include "vorx/alloc/vec/vec.hpp"
+#include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/std/process/abort.hpp"
@@ -52,16 +53,31 @@ namespace detail {
 using context::Context;
 using context::Selected;
 
+// Senders of a busy channel meet at its lock, each holding it for a few
+// instructions: backing off (doubling runs of pauses) before falling back
+// to the lock's own wait keeps them from queueing up asleep, one wake-up
+// call per value.
+inline constexpr u32 kLockBackoffSteps = 6;
+inline void lock_with_backoff(sys::sync::mutex::futex::Mutex& m) noexcept {
+  if (m.try_lock()) [[likely]]
+    return;
+  for (u32 step = 0; step < kLockBackoffSteps; ++step) {
+    for (u32 i = 0; i < (2u << step); ++i) __builtin_ia32_pause();
+    if (m.try_lock()) return;
+  }
+  m.lock();
+}
+
 class LockGuard {
  public:
-  explicit LockGuard(sys::sync::mutex::futex::Mutex& m) noexcept : m_(m) { m_.lock(); }
+  explicit LockGuard(sys::sync::mutex::futex::Mutex& m) noexcept : m_(m) { lock_with_backoff(m_); }
   LockGuard(const LockGuard&) = delete;
   LockGuard& operator=(const LockGuard&) = delete;
   ~LockGuard() {
     if (held_) m_.unlock();
   }
   void lock() noexcept {
-    m_.lock();
+    lock_with_backoff(m_);
     held_ = true;
   }
   void unlock() noexcept {
@@ -277,7 +293,7 @@ class Chan {
       // Registered at once: a receiver that comes while we still wait
       // awake (in wait_until) hands off without a wake-up call.
       // The receiver moves the value out under the lock before it selects us.
-      if (detail::is_operation(wait(g, send_waiters_, &value, None))) return SendStatus::Sent;
+      if (detail::is_operation(wait(g, send_waiters_, core::addressof(value), None))) return SendStatus::Sent;
     }
   }
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "vorx/alloc/alloc/global.hpp"
+#include "vorx/core/base/construct.hpp"
 #include "vorx/std/process/abort.hpp"
 #include "vorx/std/sync/mpmc/waker_id.hpp"
 #include "vorx/std/sys/thread_local/native/eager.hpp"
@@ -37,7 +38,7 @@ static_assert(sizeof(CONTEXT) == 2 * sizeof(usize), "the slot is two words");
 namespace detail {
 
 void destroy(ContextBlock* block) noexcept {
-  std::destroy_at(&block->inner);
+  core::destroy_at(&block->inner);
   if (block->weak.fetch_sub(1, std::memory_order_acq_rel) == 1)
     __vorxc::__vorx_dealloc(block, sizeof(ContextBlock), alignof(ContextBlock));
 }

@@ -8,12 +8,12 @@
 // channel guards it.
 #pragma once
 
-#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
 
 #include "vorx/alloc/alloc/global.hpp"
+#include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
 
@@ -53,7 +53,7 @@ class SegmentQueue {
   // Adds `value` at the back. A move that panics adds nothing.
   void push(T&& value) {
     if (tail_ == nullptr || tail_index_ == kBlockLen) link_block();
-    ::new (static_cast<void*>(tail_->slot(tail_index_))) T(std::move(value));
+    core::construct_at(tail_->slot(tail_index_), std::move(value));
     ++tail_index_;
     ++len_;
   }
@@ -88,7 +88,7 @@ class SegmentQueue {
         if (block != nullptr) q->recycle(block);
       }
     } recycle{this, emptied};
-    std::destroy_at(value);
+    core::destroy_at(value);
   }
 
   // Destroys every value, front first.

@@ -1,0 +1,166 @@
+// Shortest and exact digits by exact arithmetic: the value, the ends of its
+// rounding interval and the scale 10^k are bignums with value / 10^k =
+// mant / scale, and each digit is a quotient of at most 9.
+#include "vorx/core/num/flt2dec/strategy/dragon.hpp"
+
+#include "vorx/core/num/flt2dec/bignum.hpp"
+
+namespace vorx::core::num::imp::flt2dec::strategy::dragon {
+
+namespace {
+
+using bignum::Big64x20;
+
+// mant / scale < 10 as one digit, leaving the remainder in mant (the four
+// multiples keep it to four comparisons).
+struct Multiples {
+  Big64x20 x1, x2, x4, x8;
+  explicit Multiples(const Big64x20& scale) noexcept : x1(scale), x2(scale), x4(scale), x8(scale) {
+    x2.mul_pow2(1);
+    x4.mul_pow2(2);
+    x8.mul_pow2(3);
+  }
+  u32 digit(Big64x20& mant) const noexcept {
+    u32 d = 0;
+    if (mant >= x8) {
+      mant.sub(x8);
+      d += 8;
+    }
+    if (mant >= x4) {
+      mant.sub(x4);
+      d += 4;
+    }
+    if (mant >= x2) {
+      mant.sub(x2);
+      d += 2;
+    }
+    if (mant >= x1) {
+      mant.sub(x1);
+      d += 1;
+    }
+    return d;
+  }
+};
+
+// Sets mant / scale = value / 10^k.
+void scale_to(Big64x20& scale, Big64x20* values, usize count, i16 binary_exp, i16 k) noexcept {
+  if (binary_exp < 0) {
+    scale.mul_pow2(static_cast<usize>(-binary_exp));
+  } else {
+    for (usize i = 0; i < count; ++i) values[i].mul_pow2(static_cast<usize>(binary_exp));
+  }
+  if (k >= 0) {
+    scale.mul_pow10(static_cast<usize>(k));
+  } else {
+    for (usize i = 0; i < count; ++i) values[i].mul_pow10(static_cast<usize>(-k));
+  }
+}
+
+}  // namespace
+
+Digits format_shortest(const Decoded& d, char* buf) noexcept {
+  // With inclusive ends a value on an end still counts as inside.
+  const auto beyond_low = [&](const Big64x20& mant, const Big64x20& minus) {
+    return d.inclusive ? mant <= minus : mant < minus;
+  };
+  const auto beyond_high = [&](const Big64x20& upper, const Big64x20& scale) {
+    return d.inclusive ? upper >= scale : upper > scale;
+  };
+
+  i16 k = estimate_scaling_factor(d.mant + d.plus, d.exp);
+  Big64x20 v[3] = {Big64x20::from_u64(d.mant), Big64x20::from_u64(d.minus), Big64x20::from_u64(d.plus)};
+  Big64x20& mant = v[0];
+  Big64x20& minus = v[1];
+  Big64x20& plus = v[2];
+  Big64x20 scale = Big64x20::from_u64(1);
+  scale_to(scale, v, 3, d.exp, k);
+
+  // The upper end must stay below 10^k (the estimate can be one low).
+  Big64x20 upper = mant;
+  upper.add(plus);
+  if (beyond_high(upper, scale)) {
+    ++k;
+  } else {
+    mant.mul_small(10);
+    minus.mul_small(10);
+    plus.mul_small(10);
+  }
+
+  const Multiples m(scale);
+  usize i = 0;
+  bool down = false;
+  bool up = false;
+  for (;;) {
+    buf[i++] = static_cast<char>('0' + m.digit(mant));
+    // Stopping here (rounding down) or one unit up stays inside the interval.
+    down = beyond_low(mant, minus);
+    upper = mant;
+    upper.add(plus);
+    up = beyond_high(upper, scale);
+    if (down || up || i == MAX_SIG_DIGITS) break;
+    mant.mul_small(10);
+    minus.mul_small(10);
+    plus.mul_small(10);
+  }
+  // Round up when only that works, or when both do and the remainder is at
+  // least one half (the nearer candidate; the upper one on a tie).
+  if (up) {
+    Big64x20 twice = mant;
+    twice.mul_pow2(1);
+    if (!down || twice >= scale) {
+      const char c = round_up(buf, i);
+      if (c != 0) {
+        buf[i++] = c;
+        ++k;
+      }
+    }
+  }
+  return Digits{i, k};
+}
+
+Digits format_exact(const Decoded& d, char* buf, usize len, i16 limit) noexcept {
+  i16 k = estimate_scaling_factor(d.mant, d.exp);
+  Big64x20 mant = Big64x20::from_u64(d.mant);
+  Big64x20 scale = Big64x20::from_u64(1);
+  scale_to(scale, &mant, 1, d.exp, k);
+  // From here on mant / scale = value / 10^(k-1), in [1, 10).
+  if (mant >= scale) {
+    ++k;
+  } else {
+    mant.mul_small(10);
+  }
+
+  usize n = 0;
+  if (k > limit) n = static_cast<usize>(static_cast<i32>(k) - limit) < len ? static_cast<usize>(k - limit) : len;
+  if (n > 0) {
+    const Multiples m(scale);
+    for (usize i = 0; i < n; ++i) {
+      if (mant.is_zero()) {
+        // The rest is exact zeros.
+        for (usize j = i; j < n; ++j) buf[j] = '0';
+        return Digits{n, k};
+      }
+      buf[i] = static_cast<char>('0' + m.digit(mant));
+      mant.mul_small(10);
+    }
+  } else if (k < limit) {
+    // Below a tenth of the last place: nothing to round up.
+    return Digits{0, k};
+  }
+
+  // mant / scale is now ten times what is left below the last digit.
+  Big64x20 half = scale;
+  half.mul_small(5);
+  const auto order = mant <=> half;
+  const bool odd = n > 0 && ((buf[n - 1] - '0') & 1) != 0;
+  if (order > 0 || (order == 0 && odd)) {
+    const char c = round_up(buf, n);
+    if (c != 0) {
+      ++k;
+      if (k > limit && n < len) buf[n++] = c;
+    }
+  }
+  return Digits{n, k};
+}
+
+}  // namespace vorx::core::num::imp::flt2dec::strategy::dragon

@@ -218,6 +218,9 @@ Option<Digits> format_exact_opt(const Decoded& d, char* buf, usize len, i16 limi
   // below would need more than the 64 bits to tell; leave it to the bignums.
   if (vfrac == 0 && (len >= 11 || vint < POW10_U32[len])) return None;
 
+  // The scaled value is off by less than one unit of v.f: half a unit from
+  // the cached power's rounding (times v0.f / 2^64 < 1), half from the
+  // product's.
   u64 err = 1;
   const Pow10 top = max_pow10_no_more_than(vint);
   const i16 exp = static_cast<i16>(static_cast<i32>(top.kappa) + 1 - cached.k);
@@ -227,7 +230,8 @@ Option<Digits> format_exact_opt(const Decoded& d, char* buf, usize len, i16 limi
   }
   if (exp == limit) {
     // No digit at all; whether the value rounds up to one unit of 10^limit.
-    return possibly_round(buf, len, 0, exp, limit, v.f / 10, u64{top.ten_kappa} << e, err << e);
+    // v.f / 10, truncated, is off by less than 0.1 + 1 units.
+    return possibly_round(buf, len, 0, exp, limit, v.f / 10, u64{top.ten_kappa} << e, 2 * err);
   }
   const usize want = static_cast<usize>(static_cast<i32>(exp) - limit) < len
                          ? static_cast<usize>(static_cast<i32>(exp) - limit)
@@ -240,7 +244,7 @@ Option<Digits> format_exact_opt(const Decoded& d, char* buf, usize len, i16 limi
     buf[i++] = static_cast<char>('0' + q);
     if (i == want) {
       const u64 vrem = (u64{remainder} << e) + vfrac;
-      return possibly_round(buf, len, want, exp, limit, vrem, u64{POW10_U32[kappa]} << e, err << e);
+      return possibly_round(buf, len, want, exp, limit, vrem, u64{POW10_U32[kappa]} << e, err);
     }
     if (kappa == 0) break;
   }

@@ -1,0 +1,65 @@
+// Every finite non-zero f32: the shortest digits equal std::to_chars'
+// shortest form (or are the upper of two equally near candidates where it
+// breaks the tie to even), and they read back as the value.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "vorx/core/num/flt2dec/decoder.hpp"
+#include "vorx/core/num/flt2dec/flt2dec.hpp"
+
+namespace {
+
+namespace f2d = vorx::core::num::imp::flt2dec;
+
+// Returns whether bits (a positive finite f32) formats as to_chars does.
+bool check_one(vorx::u32 bits) {
+  const float v = std::bit_cast<float>(bits);
+  char text[48];
+  const auto r = std::to_chars(text, text + sizeof text - 1, v, std::chars_format::scientific);
+  *r.ptr = '\0';
+  std::string want;
+  const char* p = text;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') want += *p;
+  const int want_k = std::atoi(p + 1) + 1;
+  char buf[f2d::MAX_SIG_DIGITS];
+  const f2d::Digits d = f2d::format_shortest(f2d::decode(v).full.finite, buf);
+  const std::string got(buf, d.len);
+  // Read back ours.
+  const std::string text_got = got + "e" + std::to_string(d.exp - static_cast<int>(d.len));
+  float back = 0;
+  std::from_chars(text_got.data(), text_got.data() + text_got.size(), back);
+  if (back != v) return false;
+  if (got == want && d.exp == want_k) return true;
+  // A tie: same length, ours the upper, v exactly the midpoint.
+  if (got.size() != want.size() || d.exp != want_k || !(got > want)) return false;
+  const std::string mid = want + "5e" + std::to_string(want_k - static_cast<int>(want.size()) - 1);
+  return std::strtold(mid.c_str(), nullptr) == static_cast<long double>(v);
+}
+
+TEST(ShortestLong, EveryF32) {
+  const unsigned threads = std::thread::hardware_concurrency() ? std::thread::hardware_concurrency() : 2;
+  std::atomic<long> failures{0};
+  std::atomic<vorx::u32> first_failure{0};
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) {
+    pool.emplace_back([&, t] {
+      for (vorx::u64 bits = 1 + t; bits < 0x7F800000u; bits += threads) {
+        if (!check_one(static_cast<vorx::u32>(bits))) {
+          if (failures.fetch_add(1) == 0) first_failure = static_cast<vorx::u32>(bits);
+        }
+      }
+    });
+  }
+  for (auto& th : pool) th.join();
+  EXPECT_EQ(failures.load(), 0) << "first failing bits 0x" << std::hex << first_failure.load();
+}
+
+}  // namespace

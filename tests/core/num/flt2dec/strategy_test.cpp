@@ -79,6 +79,24 @@ TEST(Dragon, ExactEqualsSnprintf) {
   EXPECT_EQ(failures, 0);
 }
 
+// Values that fit machine arithmetic take it; the bignums agree.
+TEST(Dragon, FixedPointPathEqualsBignums) {
+  std::mt19937_64 rng(6);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (long i = 0; i < 200'000 / vorx::testing::kSanitizerDivisor; ++i) {
+    // Magnitudes 2^-12 to 2^66, across both ends of the fixed-point range.
+    const double v = std::ldexp(1.0 + unit(rng), static_cast<int>(rng() % 78) - 12);
+    const int len = 1 + static_cast<int>(rng() % 40);
+    const vorx::i16 limit = i % 2 ? INT16_MIN : static_cast<vorx::i16>(static_cast<int>(rng() % 60) - 30);
+    const f2d::Decoded d = f2d::decode(v).full.finite;
+    char a[64];
+    char b[64];
+    ASSERT_EQ(digits_of(a, dragon::format_exact(d, a, len, limit)),
+              digits_of(b, dragon::format_exact_bignum(d, b, len, limit)))
+        << std::hexfloat << v << " len " << len << " limit " << limit;
+  }
+}
+
 // With a limit the digits stop at that decimal position; when the value
 // does not reach it, nothing is written or one digit is rounded up.
 TEST(Dragon, ExactLimit) {

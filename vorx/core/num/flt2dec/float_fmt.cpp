@@ -2,6 +2,7 @@
 // the formatter.
 #include "vorx/core/num/flt2dec/float_fmt.hpp"
 
+#include "vorx/core/fmt/num/digits.hpp"
 #include "vorx/core/fmt/options.hpp"
 
 namespace vorx::core::fmt::flt {
@@ -14,42 +15,65 @@ using core::num::imp::fmt::Part;
 
 Sign sign_of(const Formatter& f) noexcept { return f.sign_plus() ? Sign::MinusPlus : Sign::Minus; }
 
+// Copies up to 32 bytes with a few possibly overlapping word moves (the
+// pieces are short; a call of memcpy for each costs more than the copy).
+inline void copy_short(char* dst, const char* src, usize n) noexcept {
+  if (n >= 8) {
+    if (n > 16) {
+      u64 w[4];
+      __builtin_memcpy(w, src, 16);
+      __builtin_memcpy(w + 2, src + n - 16, 16);
+      __builtin_memcpy(dst, w, 16);
+      __builtin_memcpy(dst + n - 16, w + 2, 16);
+    } else {
+      u64 a, b;
+      __builtin_memcpy(&a, src, 8);
+      __builtin_memcpy(&b, src + n - 8, 8);
+      __builtin_memcpy(dst, &a, 8);
+      __builtin_memcpy(dst + n - 8, &b, 8);
+    }
+  } else if (n >= 4) {
+    u32 a, b;
+    __builtin_memcpy(&a, src, 4);
+    __builtin_memcpy(&b, src + n - 4, 4);
+    __builtin_memcpy(dst, &a, 4);
+    __builtin_memcpy(dst + n - 4, &b, 4);
+  } else {
+    for (usize i = 0; i < n; ++i) dst[i] = src[i];
+  }
+}
+
+// Room for every shortest form (at most 17 digits, 324 zeros, a sign, a
+// point and an exponent) and for most exact ones.
+constexpr usize kJoinBuffer = 384;
+
 // Writes the value padded. Without a width the parts are joined in a local
 // buffer and written at once (the same bytes as writing them one by one).
 Result emit(Formatter& f, const Formatted& formatted) {
-  if (f.options().flags & flags::kWidthGiven) return f.pad_formatted_parts(formatted);
-  char out[384];
-  usize n = 0;
-  const auto put = [&](const char* p, usize len) {
-    if (n + len > sizeof out) return false;
-    __builtin_memcpy(out + n, p, len);
-    n += len;
-    return true;
-  };
-  bool fits = put(formatted.sign.data(), formatted.sign.size());
+  if ((f.options().flags & flags::kWidthGiven) || formatted.len() > kJoinBuffer)
+    return f.pad_formatted_parts(formatted);
+  char out[kJoinBuffer];
+  usize n = formatted.sign.size();
+  if (n != 0) out[0] = formatted.sign.data()[0];  // a sign is one byte
   for (const Part& part : formatted.parts) {
-    if (!fits) break;
     switch (part.kind) {
-      case Part::Kind::Copy: fits = put(part.bytes.data(), part.bytes.size()); break;
+      case Part::Kind::Copy:
+        if (part.bytes.size() <= 32) copy_short(out + n, part.bytes.data(), part.bytes.size());
+        else __builtin_memcpy(out + n, part.bytes.data(), part.bytes.size());
+        n += part.bytes.size();
+        break;
       case Part::Kind::Zero:
-        if (n + part.zeros > sizeof out) {
-          fits = false;
-        } else {
-          __builtin_memset(out + n, '0', part.zeros);
-          n += part.zeros;
-        }
+        __builtin_memset(out + n, '0', part.zeros);
+        n += part.zeros;
         break;
       case Part::Kind::Num: {
-        char digits[5];
-        usize len = part.len();
-        u16 v = part.num;
-        for (usize i = len; i-- > 0; v = static_cast<u16>(v / 10)) digits[i] = static_cast<char>('0' + v % 10);
-        fits = put(digits, len);
+        const usize len = part.len();
+        core::fmt::num::digits::decimal_u64(part.num, out + n + len);
+        n += len;
         break;
       }
     }
   }
-  if (!fits) return f.write_formatted_parts(formatted);
   return f.write_str(Str(out, n));
 }
 

@@ -3,6 +3,7 @@
 // mant / scale, and each digit is a quotient of at most 9.
 #include "vorx/core/num/flt2dec/strategy/dragon.hpp"
 
+#include "vorx/core/fmt/num/digits.hpp"
 #include "vorx/core/num/flt2dec/bignum.hpp"
 
 namespace vorx::core::num::imp::flt2dec::strategy::dragon {
@@ -118,7 +119,84 @@ Digits format_shortest(const Decoded& d, char* buf) noexcept {
   return Digits{i, k};
 }
 
+// The exact digits when the value splits into a 64-bit integral part and a
+// fraction of at most 60 bits (2^-60 <= 2^exp, mant * 2^exp < 2^63): the
+// same digits as with bignums, by machine arithmetic. Values from about
+// 2^-8 to 2^63, where most fixed-precision output is asked for.
+bool format_exact_fixed_point(const Decoded& d, char* buf, usize len, i16 limit, Digits& out) noexcept {
+  using core::fmt::num::digits::count_digits;
+  using core::fmt::num::digits::kPow10;
+  if (d.exp < -60 || d.exp > 8) return false;
+  const u32 s = d.exp < 0 ? static_cast<u32>(-d.exp) : 0;
+  const u64 integral = d.exp < 0 ? d.mant >> s : d.mant << d.exp;
+  const u64 mask = (u64{1} << s) - 1;
+  u64 frac = d.mant & mask;
+  const u64 half = s > 0 ? u64{1} << (s - 1) : 0;
+
+  // The decimal exponent: the integral digits, or minus the fraction's
+  // leading zeros (at most 18 of them in 60 bits).
+  i32 k = 0;
+  usize ni = 0;
+  if (integral > 0) {
+    ni = count_digits(integral);
+    k = static_cast<i32>(ni);
+  } else {
+    while (frac * 10 >> s == 0) {
+      frac *= 10;
+      --k;
+    }
+  }
+  usize n = k > limit ? (static_cast<usize>(k - limit) < len ? static_cast<usize>(k - limit) : len) : 0;
+  if (n == 0 && k < limit) {
+    out = Digits{0, static_cast<i16>(k)};
+    return true;
+  }
+
+  // Round up when what is left exceeds one half of the last place, or is
+  // exactly one half after an odd digit.
+  bool up = false;
+  if (n < ni) {
+    // Cut inside the integral part: rest = integral mod 10^r, plus frac.
+    if (n > 0) core::fmt::num::digits::decimal_u64(integral / kPow10[ni - n], buf + n);
+    const u64 unit = kPow10[ni - n];
+    const u64 rest = integral % unit;
+    const u128 twice = u128{rest} * 2;
+    if (twice > unit || (twice == unit && (frac != 0 || (n > 0 && ((buf[n - 1] - '0') & 1))))) up = true;
+  } else {
+    if (ni > 0) core::fmt::num::digits::decimal_u64(integral, buf + ni);
+    usize i = ni;
+    for (; i < n; ++i) {
+      if (frac == 0) break;
+      frac *= 10;
+      buf[i] = static_cast<char>('0' + (frac >> s));
+      frac &= mask;
+    }
+    if (frac == 0) {
+      for (; i < n; ++i) buf[i] = '0';
+    } else if (n == 0) {
+      // No digit: the value is frac / 2^s * 10^limit; a tie rounds down.
+      up = frac > half;
+    } else {
+      up = frac > half || (frac == half && ((buf[n - 1] - '0') & 1));
+    }
+  }
+  if (up) {
+    const char c = round_up(buf, n);
+    if (c != 0) {
+      ++k;
+      if (k > limit && n < len) buf[n++] = c;
+    }
+  }
+  out = Digits{n, static_cast<i16>(k)};
+  return true;
+}
+
 Digits format_exact(const Decoded& d, char* buf, usize len, i16 limit) noexcept {
+  if (Digits r; format_exact_fixed_point(d, buf, len, limit, r)) return r;
+  return format_exact_bignum(d, buf, len, limit);
+}
+
+Digits format_exact_bignum(const Decoded& d, char* buf, usize len, i16 limit) noexcept {
   i16 k = estimate_scaling_factor(d.mant, d.exp);
   Big64x20 mant = Big64x20::from_u64(d.mant);
   Big64x20 scale = Big64x20::from_u64(1);

@@ -6,6 +6,7 @@
 // when it could be wrong.
 #include "vorx/core/num/flt2dec/strategy/grisu.hpp"
 
+#include "vorx/core/fmt/num/digits.hpp"
 #include "vorx/core/num/flt2dec/strategy/cached_pow10.hpp"
 
 namespace vorx::core::num::imp::flt2dec::strategy::grisu {
@@ -173,10 +174,26 @@ Option<Digits> format_shortest_opt(const Decoded& d, char* buf) noexcept {
   const u64 delta1 = plus1 - minus1;
   const u64 delta1frac = delta1 & frac_mask;
 
-  // Integral digits.
   usize i = 0;
-  u32 remainder = plus1int;
-  for (i32 kappa = static_cast<i32>(top.kappa);; --kappa) {
+  if (delta1 <= (u64{1} << e)) {
+    // The usual case: the interval is narrower than one integral unit, so
+    // the integral digits can only stop where all below them are zeros
+    // (after the trailing zeros are dropped, if the fraction is inside the
+    // interval already). Write them all at once.
+    const usize n = top.kappa + 1;
+    core::fmt::num::digits::decimal_u64(plus1int, buf + n);
+    if (plus1frac < delta1) {
+      usize zeros = 0;
+      while (zeros + 1 < n && buf[n - 1 - zeros] == '0') ++zeros;
+      const u64 ten_kappa = u64{POW10_U32[zeros]} << e;
+      // Stopping after the leading digits leaves the zeros as remainder.
+      return round_and_weed(buf, n - zeros, exp, plus1frac, delta1, plus1 - v.f, ten_kappa, 1);
+    }
+    i = n;
+  } else {
+    // Integral digits, one at a time, until inside the interval.
+    u32 remainder = plus1int;
+    for (i32 kappa = static_cast<i32>(top.kappa);; --kappa) {
     const u32 q = div_pow10(remainder, static_cast<u32>(kappa));
     buf[i++] = static_cast<char>('0' + q);
     const u64 plus1rem = (u64{remainder} << e) + plus1frac;
@@ -186,6 +203,7 @@ Option<Digits> format_shortest_opt(const Decoded& d, char* buf) noexcept {
       return round_and_weed(buf, i, exp, plus1rem, delta1, plus1 - v.f, ten_kappa, 1);
     }
     if (kappa == 0) break;
+    }
   }
 
   // Fraction digits, with the error growing tenfold per digit.
@@ -236,6 +254,9 @@ Option<Digits> format_exact_opt(const Decoded& d, char* buf, usize len, i16 limi
   const usize want = static_cast<usize>(static_cast<i32>(exp) - limit) < len
                          ? static_cast<usize>(static_cast<i32>(exp) - limit)
                          : len;
+  // The error grows tenfold per digit and reaches one half of the last
+  // place before the 19th digit: do not try.
+  if (want > 18) return None;
 
   usize i = 0;
   u32 remainder = vint;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "tests/core/fmt/sink.hpp"
@@ -225,6 +226,22 @@ TEST(FloatFormat, ExponentPrecisionLimit) {
   (void)vorx::panic::take_hook();
   ASSERT_TRUE(r.is_err());
   EXPECT_EQ(std::string_view(vorx::panic::payload_as_str(r.error())), "assertion failed: buf.len() >= sig_digits");
+}
+
+// With a width the value goes through pad_formatted_parts as parts, without
+// one as text made in place: the same bytes either way.
+TEST(FloatFormat, PartsAndTextAgree) {
+  std::mt19937_64 rng(8);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = std::bit_cast<double>(rng());
+    const int p = static_cast<int>(rng() % 30);
+    EXPECT_EQ(render<"{:1}">(v), render<"{}">(v));
+    EXPECT_EQ(render<"{:1?}">(v), render<"{:?}">(v));
+    EXPECT_EQ(render<"{:1e}">(v), render<"{:e}">(v));
+    EXPECT_EQ(render<"{:1E}">(v), render<"{:E}">(v));
+    EXPECT_EQ(render<"{:1.{}}">(v, p), render<"{:.{}}">(v, p));
+    EXPECT_EQ(render<"{:1.{}e}">(v, p), render<"{:.{}e}">(v, p));
+  }
 }
 
 // A failing sink stops the output at once and its error comes back.

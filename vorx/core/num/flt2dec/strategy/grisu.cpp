@@ -210,6 +210,28 @@ Option<Digits> format_shortest_opt(const Decoded& d, char* buf) noexcept {
   u64 frac = plus1frac;
   u64 threshold = delta1frac;
   u64 ulp = 1;
+  // What is left of plus1 below the digits only shrinks as digits are
+  // added, so if it is still above the interval's width after j digits it
+  // was after every shorter count too: take j digits with one
+  // multiplication when that holds. (j keeps delta1 * 10^j below 2^e;
+  // 1233 / 4096 is just below log10(2).)
+  const u32 room = e - (64 - static_cast<u32>(__builtin_clzll(threshold | 1)));
+  u32 j = (room * 1233) >> 12;
+  if (j + i + 1 > MAX_SIG_DIGITS) j = static_cast<u32>(MAX_SIG_DIGITS - i - 1);
+  if (j >= 2) {
+    const u64 scale = core::fmt::num::digits::kPow10[j];
+    const u128 p = u128{frac} * scale;
+    const u64 rest = static_cast<u64>(p) & frac_mask;
+    if (rest >= threshold * scale) {
+      const u64 block = static_cast<u64>(p >> e);
+      __builtin_memset(buf + i, '0', j);
+      core::fmt::num::digits::decimal_u64(block, buf + i + j);
+      i += j;
+      frac = rest;
+      threshold *= scale;
+      ulp = scale;
+    }
+  }
   for (;;) {
     frac *= 10;
     threshold *= 10;

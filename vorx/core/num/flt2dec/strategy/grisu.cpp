@@ -6,6 +6,8 @@
 // when it could be wrong.
 #include "vorx/core/num/flt2dec/strategy/grisu.hpp"
 
+#include <array>
+
 #include "vorx/core/fmt/num/digits.hpp"
 #include "vorx/core/num/flt2dec/strategy/cached_pow10.hpp"
 
@@ -37,23 +39,41 @@ struct Fp {
   }
 };
 
-// A cached power 10^k whose exponent lies in [alpha, gamma] (the table's
-// exponents grow by 26 or 27 from one entry to the next, less than the
-// width of that range).
+// The cached power 10^k that brings a normalised value with binary exponent
+// e_p into [ALPHA, GAMMA]: its exponent e must satisfy
+// ALPHA <= e_p + e + 64 <= GAMMA. The table's exponents grow by 26 or 27 per
+// entry, less than the width of that range, so one always does; which one
+// is looked up by e_p.
 struct Cached {
   i16 k;
   Fp pow;
 };
 
-Cached cached_power(i32 alpha, i32 gamma) noexcept {
-  constexpr i32 first = CACHED_POW10[0].e;
-  constexpr i32 last = CACHED_POW10[kCachedPow10Count - 1].e;
-  i32 idx = (gamma - first) * static_cast<i32>(kCachedPow10Count - 1) / (last - first);
-  if (idx < 0) idx = 0;
-  if (idx >= static_cast<i32>(kCachedPow10Count)) idx = kCachedPow10Count - 1;
-  while (idx > 0 && CACHED_POW10[idx].e > gamma) --idx;
-  while (idx + 1 < static_cast<i32>(kCachedPow10Count) && CACHED_POW10[idx].e < alpha) ++idx;
-  const CachedPow10& c = CACHED_POW10[static_cast<usize>(idx)];
+constexpr i32 kMinExponent = -1140;  // below every normalised f64 value or bound (-1137)
+constexpr i32 kMaxExponent = 966;    // above every one (962)
+
+constexpr std::array<u8, kMaxExponent - kMinExponent + 1> make_index_by_exponent() {
+  std::array<u8, kMaxExponent - kMinExponent + 1> t{};
+  for (i32 ep = kMinExponent; ep <= kMaxExponent; ++ep) {
+    usize idx = 0;
+    while (idx + 1 < kCachedPow10Count && ep + CACHED_POW10[idx].e + 64 < ALPHA) ++idx;
+    t[static_cast<usize>(ep - kMinExponent)] = static_cast<u8>(idx);
+  }
+  return t;
+}
+constexpr auto kIndexByExponent = make_index_by_exponent();
+
+constexpr bool every_exponent_has_a_power() {
+  for (i32 ep = kMinExponent; ep <= kMaxExponent; ++ep) {
+    const i32 e = ep + CACHED_POW10[kIndexByExponent[static_cast<usize>(ep - kMinExponent)]].e + 64;
+    if (e < ALPHA || e > GAMMA) return false;
+  }
+  return true;
+}
+static_assert(every_exponent_has_a_power());
+
+inline Cached cached_power(i32 ep) noexcept {
+  const CachedPow10& c = CACHED_POW10[kIndexByExponent[static_cast<usize>(ep - kMinExponent)]];
   return Cached{c.k, Fp{c.f, c.e}};
 }
 
@@ -155,7 +175,7 @@ Option<Digits> format_shortest_opt(const Decoded& d, char* buf) noexcept {
   const Fp plus0 = Fp{d.mant + d.plus, d.exp}.normalize();
   const Fp minus0 = Fp{d.mant - d.minus, d.exp}.normalize_to(plus0.e);
   const Fp v0 = Fp{d.mant, d.exp}.normalize_to(plus0.e);
-  const Cached cached = cached_power(ALPHA - plus0.e - 64, GAMMA - plus0.e - 64);
+  const Cached cached = cached_power(plus0.e);
   const Fp plus = plus0.mul(cached.pow);
   const Fp minus = minus0.mul(cached.pow);
   const Fp v = v0.mul(cached.pow);
@@ -248,7 +268,7 @@ Option<Digits> format_shortest_opt(const Decoded& d, char* buf) noexcept {
 
 Option<Digits> format_exact_opt(const Decoded& d, char* buf, usize len, i16 limit) noexcept {
   const Fp v0 = Fp{d.mant, d.exp}.normalize();
-  const Cached cached = cached_power(ALPHA - v0.e - 64, GAMMA - v0.e - 64);
+  const Cached cached = cached_power(v0.e);
   const Fp v = v0.mul(cached.pow);
   const u32 e = static_cast<u32>(-v.e);
   const u64 frac_mask = (u64{1} << e) - 1;
@@ -280,29 +300,29 @@ Option<Digits> format_exact_opt(const Decoded& d, char* buf, usize len, i16 limi
   // place before the 19th digit: do not try.
   if (want > 18) return None;
 
-  usize i = 0;
-  u32 remainder = vint;
-  for (i32 kappa = static_cast<i32>(top.kappa);; --kappa) {
-    const u32 q = div_pow10(remainder, static_cast<u32>(kappa));
-    buf[i++] = static_cast<char>('0' + q);
-    if (i == want) {
-      const u64 vrem = (u64{remainder} << e) + vfrac;
-      return possibly_round(buf, len, want, exp, limit, vrem, u64{POW10_U32[kappa]} << e, err);
-    }
-    if (kappa == 0) break;
+  using core::fmt::num::digits::kPow10;
+  const usize integral_digits = top.kappa + 1;
+  if (want <= integral_digits) {
+    // The digits end inside the integral part.
+    const u32 cut = static_cast<u32>(integral_digits - want);
+    const u32 unit = POW10_U32[cut];
+    const u32 q = vint / unit;
+    core::fmt::num::digits::decimal_u64(q, buf + want);
+    const u64 vrem = (u64{vint - q * unit} << e) + vfrac;
+    return possibly_round(buf, len, want, exp, limit, vrem, u64{unit} << e, err);
   }
-
-  u64 frac = vfrac;
+  core::fmt::num::digits::decimal_u64(vint, buf + integral_digits);
+  // m fraction digits at once; the error grows tenfold with each, and a
+  // digit is only worth making while the error before it is below half a
+  // unit of the integral part.
+  const usize m = want - integral_digits;
   const u64 maxerr = u64{1} << (e - 1);
-  while (err < maxerr) {
-    frac *= 10;
-    err *= 10;
-    const u32 q = static_cast<u32>(frac >> e);
-    frac &= frac_mask;
-    buf[i++] = static_cast<char>('0' + q);
-    if (i == want) return possibly_round(buf, len, want, exp, limit, frac, u64{1} << e, err);
-  }
-  return None;
+  if (kPow10[m - 1] * err >= maxerr) return None;
+  const u128 p = u128{vfrac} * kPow10[m];
+  const u64 block = static_cast<u64>(p >> e);
+  __builtin_memset(buf + integral_digits, '0', m);
+  core::fmt::num::digits::decimal_u64(block, buf + want);
+  return possibly_round(buf, len, want, exp, limit, static_cast<u64>(p) & frac_mask, u64{1} << e, kPow10[m] * err);
 }
 
 }  // namespace vorx::core::num::imp::flt2dec::strategy::grisu

@@ -97,6 +97,27 @@ TEST(Dragon, FixedPointPathEqualsBignums) {
   }
 }
 
+// Shortest digits of values whose numbers fit 128 bits take machine
+// arithmetic; the bignums agree, across both sides of that bound.
+TEST(Dragon, ShortestIn128BitsEqualsBignums) {
+  std::mt19937_64 rng(9);
+  std::uniform_real_distribution<double> unit(1.0, 2.0);
+  for (long i = 0; i < 200'000 / vorx::testing::kSanitizerDivisor; ++i) {
+    const double v = std::ldexp(unit(rng), static_cast<int>(rng() % 200) - 100);
+    const f2d::Decoded d = f2d::decode(v).full.finite;
+    char a[f2d::MAX_SIG_DIGITS];
+    char b[f2d::MAX_SIG_DIGITS];
+    ASSERT_EQ(digits_of(a, dragon::format_shortest(d, a)), digits_of(b, dragon::format_shortest_bignum(d, b)))
+        << std::hexfloat << v;
+  }
+  for (float f : {1e-3f, 0.1f, 3.0f, 1e10f, 16777215.0f}) {
+    const f2d::Decoded d = f2d::decode(f).full.finite;
+    char a[f2d::MAX_SIG_DIGITS];
+    char b[f2d::MAX_SIG_DIGITS];
+    EXPECT_EQ(digits_of(a, dragon::format_shortest(d, a)), digits_of(b, dragon::format_shortest_bignum(d, b)));
+  }
+}
+
 // With a limit the digits stop at that decimal position; when the value
 // does not reach it, nothing is written or one digit is rounded up.
 TEST(Dragon, ExactLimit) {

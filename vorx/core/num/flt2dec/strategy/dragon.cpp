@@ -12,16 +12,34 @@ namespace {
 
 using bignum::Big64x20;
 
+// The operations of Big64x20 that the shortest search uses, on a u128.
+struct Wide128 {
+  u128 v = 0;
+  static Wide128 from_u64(u64 x) noexcept { return Wide128{x}; }
+  Wide128& add(const Wide128& o) noexcept { v += o.v; return *this; }
+  Wide128& sub(const Wide128& o) noexcept { v -= o.v; return *this; }
+  Wide128& mul_small(u64 x) noexcept { v *= x; return *this; }
+  Wide128& mul_pow2(usize bits) noexcept { v <<= bits; return *this; }
+  Wide128& mul_pow10(usize e) noexcept {
+    for (; e >= 19; e -= 19) v *= core::fmt::num::digits::kPow10[19];
+    v *= core::fmt::num::digits::kPow10[e];
+    return *this;
+  }
+  friend auto operator<=>(const Wide128& a, const Wide128& b) noexcept { return a.v <=> b.v; }
+  friend bool operator==(const Wide128& a, const Wide128& b) noexcept { return a.v == b.v; }
+};
+
 // mant / scale < 10 as one digit, leaving the remainder in mant (the four
 // multiples keep it to four comparisons).
+template <class N>
 struct Multiples {
-  Big64x20 x1, x2, x4, x8;
-  explicit Multiples(const Big64x20& scale) noexcept : x1(scale), x2(scale), x4(scale), x8(scale) {
+  N x1, x2, x4, x8;
+  explicit Multiples(const N& scale) noexcept : x1(scale), x2(scale), x4(scale), x8(scale) {
     x2.mul_pow2(1);
     x4.mul_pow2(2);
     x8.mul_pow2(3);
   }
-  u32 digit(Big64x20& mant) const noexcept {
+  u32 digit(N& mant) const noexcept {
     u32 d = 0;
     if (mant >= x8) {
       mant.sub(x8);
@@ -44,7 +62,8 @@ struct Multiples {
 };
 
 // Sets mant / scale = value / 10^k.
-void scale_to(Big64x20& scale, Big64x20* values, usize count, i16 binary_exp, i16 k) noexcept {
+template <class N>
+void scale_to(N& scale, N* values, usize count, i16 binary_exp, i16 k) noexcept {
   if (binary_exp < 0) {
     scale.mul_pow2(static_cast<usize>(-binary_exp));
   } else {
@@ -57,27 +76,26 @@ void scale_to(Big64x20& scale, Big64x20* values, usize count, i16 binary_exp, i1
   }
 }
 
-}  // namespace
-
-Digits format_shortest(const Decoded& d, char* buf) noexcept {
+template <class N>
+Digits shortest_with(const Decoded& d, char* buf) noexcept {
   // With inclusive ends a value on an end still counts as inside.
-  const auto beyond_low = [&](const Big64x20& mant, const Big64x20& minus) {
+  const auto beyond_low = [&](const N& mant, const N& minus) {
     return d.inclusive ? mant <= minus : mant < minus;
   };
-  const auto beyond_high = [&](const Big64x20& upper, const Big64x20& scale) {
+  const auto beyond_high = [&](const N& upper, const N& scale) {
     return d.inclusive ? upper >= scale : upper > scale;
   };
 
   i16 k = estimate_scaling_factor(d.mant + d.plus, d.exp);
-  Big64x20 v[3] = {Big64x20::from_u64(d.mant), Big64x20::from_u64(d.minus), Big64x20::from_u64(d.plus)};
-  Big64x20& mant = v[0];
-  Big64x20& minus = v[1];
-  Big64x20& plus = v[2];
-  Big64x20 scale = Big64x20::from_u64(1);
+  N v[3] = {N::from_u64(d.mant), N::from_u64(d.minus), N::from_u64(d.plus)};
+  N& mant = v[0];
+  N& minus = v[1];
+  N& plus = v[2];
+  N scale = N::from_u64(1);
   scale_to(scale, v, 3, d.exp, k);
 
   // The upper end must stay below 10^k (the estimate can be one low).
-  Big64x20 upper = mant;
+  N upper = mant;
   upper.add(plus);
   if (beyond_high(upper, scale)) {
     ++k;
@@ -87,7 +105,7 @@ Digits format_shortest(const Decoded& d, char* buf) noexcept {
     plus.mul_small(10);
   }
 
-  const Multiples m(scale);
+  const Multiples<N> m(scale);
   usize i = 0;
   bool down = false;
   bool up = false;
@@ -106,7 +124,7 @@ Digits format_shortest(const Decoded& d, char* buf) noexcept {
   // Round up when only that works, or when both do and the remainder is at
   // least one half (the nearer candidate; the upper one on a tie).
   if (up) {
-    Big64x20 twice = mant;
+    N twice = mant;
     twice.mul_pow2(1);
     if (!down || twice >= scale) {
       const char c = round_up(buf, i);
@@ -118,6 +136,29 @@ Digits format_shortest(const Decoded& d, char* buf) noexcept {
   }
   return Digits{i, k};
 }
+
+// The values and the scale above stay below 16 * 10 * scale and
+// 10 * (mant + plus) * 2^exp * 10^-k: when those fit 128 bits, machine
+// arithmetic does the same work. (1701 / 512 is just above log2(10).)
+bool fits_128(const Decoded& d) noexcept {
+  // k is the estimate or one more: the most ten can be raised to on each side.
+  const i32 est = estimate_scaling_factor(d.mant + d.plus, d.exp);
+  const i32 up = est + 1 > 0 ? est + 1 : 0;
+  const i32 down = est < 0 ? -est : 0;
+  const auto pow10_bits = [](i32 n) { return ((n * 1701) >> 9) + 1; };
+  const i32 scale_bits = (d.exp < 0 ? -d.exp : 0) + pow10_bits(up) + 1;
+  const i32 value_bits = 64 - __builtin_clzll(d.mant + d.plus) + (d.exp > 0 ? d.exp : 0) + pow10_bits(down);
+  return scale_bits + 8 <= 127 && value_bits + 4 <= 127;
+}
+
+}  // namespace
+
+Digits format_shortest(const Decoded& d, char* buf) noexcept {
+  if (fits_128(d)) return shortest_with<Wide128>(d, buf);
+  return shortest_with<Big64x20>(d, buf);
+}
+
+Digits format_shortest_bignum(const Decoded& d, char* buf) noexcept { return shortest_with<Big64x20>(d, buf); }
 
 // The exact digits when the value splits into a 64-bit integral part and a
 // fraction of at most 60 bits (2^-60 <= 2^exp, mant * 2^exp < 2^63): the
@@ -211,7 +252,7 @@ Digits format_exact_bignum(const Decoded& d, char* buf, usize len, i16 limit) no
   usize n = 0;
   if (k > limit) n = static_cast<usize>(static_cast<i32>(k) - limit) < len ? static_cast<usize>(k - limit) : len;
   if (n > 0) {
-    const Multiples m(scale);
+    const Multiples<Big64x20> m(scale);
     for (usize i = 0; i < n; ++i) {
       if (mant.is_zero()) {
         // The rest is exact zeros.

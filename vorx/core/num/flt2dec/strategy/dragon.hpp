@@ -9,6 +9,9 @@
 namespace vorx::core::num::imp::flt2dec::strategy::dragon {
 
 Digits format_shortest(const Decoded& d, char* buf) noexcept;
+// The same by bignums alone (format_shortest takes 128-bit arithmetic where
+// the numbers fit it).
+Digits format_shortest_bignum(const Decoded& d, char* buf) noexcept;
 Digits format_exact(const Decoded& d, char* buf, usize len, i16 limit) noexcept;
 // The same by bignums alone (format_exact takes machine arithmetic where
 // the value fits it).

@@ -9,6 +9,7 @@
 //   f64 shortest LowerExp, "{:e}", on random bit patterns of the whole range:
 //   vorx vs std::to_chars(scientific).
 //   f64 "{:.6}": vorx vs std::to_chars(fixed, 6) vs snprintf("%.6f").
+//   The shortest digit generation alone, for the share it takes.
 #include <benchmark/benchmark.h>
 #include <fmt/compile.h>
 #include <fmt/format.h>
@@ -21,6 +22,7 @@
 #include <random>
 #include <vector>
 
+#include "vorx/core/num/flt2dec/flt2dec.hpp"
 #include "vorx/fmt.hpp"
 
 namespace {
@@ -85,6 +87,20 @@ void BM_f64_display_vorx(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_f64_display_vorx)->Arg(0)->Arg(1);
+
+// The digit generation alone (Grisu with its bignum fallback), no layout
+// or sink: the share of the Display time that a faster shortest method
+// would cut.
+void BM_f64_shortest_digits_only(benchmark::State& state) {
+  namespace f2d = vorx::core::num::imp::flt2dec;
+  char buf[f2d::MAX_SIG_DIGITS];
+  run(state, [&](double x) {
+    const f2d::Digits d = f2d::format_shortest(f2d::decode(x).full.finite, buf);
+    benchmark::DoNotOptimize(buf);
+    benchmark::DoNotOptimize(d);
+  });
+}
+BENCHMARK(BM_f64_shortest_digits_only)->Arg(0)->Arg(1);
 
 void BM_f64_display_to_chars(benchmark::State& state) {
   char buf[512];

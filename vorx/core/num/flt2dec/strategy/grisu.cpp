@@ -276,7 +276,7 @@ Option<Digits> format_exact_opt(const Decoded& d, char* buf, usize len, i16 limi
   const u64 vfrac = v.f & frac_mask;
   // An exact integral part with few digits asked for: the remainder test
   // below would need more than the 64 bits to tell; leave it to the bignums.
-  if (vfrac == 0 && (len >= 11 || vint < POW10_U32[len])) return None;
+  if (vfrac == 0 && (len >= 10 || vint < POW10_U32[len])) return None;
 
   // The scaled value is off by less than one unit of v.f: half a unit from
   // the cached power's rounding (times v0.f / 2^64 < 1), half from the

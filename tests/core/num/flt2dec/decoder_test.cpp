@@ -7,7 +7,7 @@
 #include <limits>
 #include <random>
 
-#include "tests/core/num/flt2dec/random_floats.hpp"
+#include "tests/core/num/flt2dec/float_inputs.hpp"
 #include "vorx/core/num/flt2dec/decoder.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tests/core/fmt/sink.hpp"
-#include "tests/core/num/flt2dec/random_floats.hpp"
+#include "tests/core/num/flt2dec/float_inputs.hpp"
 #include "vorx/fmt.hpp"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/core/num/flt2dec/float_inputs.hpp"
 #include "vorx/core/num/flt2dec/decoder.hpp"
 #include "vorx/core/num/flt2dec/flt2dec.hpp"
 
@@ -21,14 +22,7 @@ namespace f2d = vorx::core::num::imp::flt2dec;
 // Returns whether bits (a positive finite f32) formats as to_chars does.
 bool check_one(vorx::u32 bits) {
   const float v = std::bit_cast<float>(bits);
-  char text[48];
-  const auto r = std::to_chars(text, text + sizeof text - 1, v, std::chars_format::scientific);
-  *r.ptr = '\0';
-  std::string want;
-  const char* p = text;
-  for (; *p != 'e'; ++p)
-    if (*p != '.') want += *p;
-  const int want_k = std::atoi(p + 1) + 1;
+  const vorx::testing::SciDigits ref = vorx::testing::to_chars_shortest(v);
   char buf[f2d::MAX_SIG_DIGITS];
   const f2d::Digits d = f2d::format_shortest(f2d::decode(v).full.finite, buf);
   const std::string got(buf, d.len);
@@ -37,11 +31,9 @@ bool check_one(vorx::u32 bits) {
   float back = 0;
   std::from_chars(text_got.data(), text_got.data() + text_got.size(), back);
   if (back != v) return false;
-  if (got == want && d.exp == want_k) return true;
-  // A tie: same length, ours the upper, v exactly the midpoint.
-  if (got.size() != want.size() || d.exp != want_k || !(got > want)) return false;
-  const std::string mid = want + "5e" + std::to_string(want_k - static_cast<int>(want.size()) - 1);
-  return std::strtold(mid.c_str(), nullptr) == static_cast<long double>(v);
+  const vorx::testing::SciDigits ours{got, d.exp};
+  if (ours.digits == ref.digits && ours.k == ref.k) return true;
+  return vorx::testing::upper_of_a_tie(static_cast<long double>(v), ours, ref);
 }
 
 TEST(ShortestLong, EveryF32) {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tests/core/fmt/sink.hpp"
-#include "tests/core/num/flt2dec/random_floats.hpp"
+#include "tests/core/num/flt2dec/float_inputs.hpp"
 #include "vorx/core/num/flt2dec/decoder.hpp"
 #include "vorx/core/num/flt2dec/flt2dec.hpp"
 #include "vorx/fmt.hpp"
@@ -21,20 +21,7 @@ namespace {
 
 namespace f2d = vorx::core::num::imp::flt2dec;
 
-// Digits and exponent (0.d1d2... * 10^k) of a to_chars scientific text.
-struct Sci {
-  std::string digits;
-  int k;
-};
-Sci parse_sci(const char* s, std::size_t n) {
-  Sci r{"", 0};
-  std::size_t i = 0;
-  if (s[i] == '-') ++i;
-  for (; i < n && s[i] != 'e'; ++i)
-    if (s[i] != '.') r.digits += s[i];
-  r.k = std::atoi(s + i + 1) + 1;
-  return r;
-}
+using Sci = vorx::testing::SciDigits;
 
 template <class T>
 Sci ours(T v) {
@@ -44,31 +31,15 @@ Sci ours(T v) {
   return Sci{std::string(buf, digits.len), digits.exp};
 }
 
-// Whether got and want are the two candidates of equal length on either side
-// of v at exactly the same distance, and got is the upper one (to_chars
-// breaks such ties to even; ours takes the upper one).
-template <class T>
-bool upper_of_a_tie(T v, const Sci& got, const Sci& want) {
-  if (got.digits.size() != want.digits.size() || got.k != want.k) return false;
-  const long double g = std::strtold((got.digits + "e" + std::to_string(got.k)).c_str(), nullptr);
-  const long double w = std::strtold((want.digits + "e" + std::to_string(want.k)).c_str(), nullptr);
-  if (!(g > w)) return false;
-  // The midpoint, want's digits followed by 5, must be v itself.
-  const std::string mid = want.digits + "5e" + std::to_string(want.k - static_cast<int>(want.digits.size()) - 1);
-  return std::strtold(mid.c_str(), nullptr) == std::fabs(static_cast<long double>(v));
-}
-
 template <class T>
 void expect_like_to_chars(T v, long& failures) {
   if (v == 0) return;
-  char text[64];
-  const auto res = std::to_chars(text, text + sizeof text - 1, v, std::chars_format::scientific);
-  *res.ptr = '\0';
-  const Sci want = parse_sci(text, static_cast<std::size_t>(res.ptr - text));
+  const Sci want = vorx::testing::to_chars_shortest(v);
   const Sci got = ours(v);
   if (got.digits == want.digits && got.k == want.k) return;
-  if (!upper_of_a_tie(v, got, want) && ++failures <= 10) {
-    ADD_FAILURE() << "value " << std::string(text, res.ptr) << ": digits " << got.digits << " k " << got.k;
+  if (!vorx::testing::upper_of_a_tie(std::fabs(static_cast<long double>(v)), got, want) && ++failures <= 10) {
+    ADD_FAILURE() << "value " << v << ": digits " << got.digits << " k " << got.k << ", to_chars " << want.digits
+                  << " k " << want.k;
   }
 }
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "tests/core/num/flt2dec/random_floats.hpp"
+#include "tests/core/num/flt2dec/float_inputs.hpp"
 #include "vorx/core/num/flt2dec/decoder.hpp"
 #include "vorx/core/num/flt2dec/strategy/dragon.hpp"
 #include "vorx/core/num/flt2dec/strategy/grisu.hpp"
@@ -27,15 +27,8 @@ std::string digits_of(const char* buf, f2d::Digits d) {
 
 // Shortest digits by to_chars, as digits@k.
 std::string to_chars_digits(double v) {
-  char text[64];
-  const auto r = std::to_chars(text, text + sizeof text - 1, v, std::chars_format::scientific);
-  *r.ptr = '\0';
-  std::string digits;
-  const char* p = text;
-  for (; *p != 'e'; ++p)
-    if (*p != '.') digits += *p;
-  std::string trimmed = digits.substr(0, digits.find_last_not_of('0') + 1);
-  return trimmed + "@" + std::to_string(std::atoi(p + 1) + 1);
+  const vorx::testing::SciDigits r = vorx::testing::to_chars_shortest(v);
+  return r.digits + "@" + std::to_string(r.k);
 }
 
 // n significant digits by snprintf, as digits@k.

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/core/fmt/sink.hpp"
 #include "vorx/core/num/flt2dec/float_fmt.hpp"
@@ -256,6 +257,46 @@ TEST(FloatFormat, SinkErrors) {
   vorx::testing::CollectSink once;
   once.fail_at = 1;
   EXPECT_TRUE(vorx::write<"{}">(once, 1e300).is_err());
+}
+
+}  // namespace
+
+namespace {
+
+// Arguments assembled by hand, as a code generator emits them: placeholders
+// with options, width and precision in the byte code, and the library's
+// slot functions for each float width (an f16 as its bit pattern).
+TEST(FloatFormat, HandAssembledByteCode) {
+  namespace flt = vorx::core::fmt::flt;
+  using vorx::core::fmt::Argument;
+  const double d = -1.25;
+  const float f = 0.1f;
+  const vorx::u16 h = 0x2E66;  // f16 0.1
+  const double tiny = 1e-7;
+  const Argument args[] = {Argument::of(d, &flt::f64_display), Argument::of(f, &flt::f32_debug),
+                           Argument::of(h, &flt::f16_lower_exp), Argument::of(tiny, &flt::f64_upper_exp),
+                           Argument::of(d, &flt::f64_debug)};
+  // "{:+09.3}": options word with "+", "0", width and precision given;
+  // "{:?}" default; "{:e}"; "{:E}"; "{:>8?}".
+  const vorx::u32 plus_zero = 0x60000020u | (1u << 21) | (1u << 24) | (1u << 27) | (1u << 28);
+  const vorx::u32 right8 = (0x60000020u & ~(3u << 29)) | (1u << 29) | (1u << 27);
+  std::vector<vorx::u8> code;
+  const auto push = [&](vorx::u64 v, int n) {
+    for (int i = 0; i < n; ++i) code.push_back(static_cast<vorx::u8>(v >> (8 * i)));
+  };
+  code.push_back(0x87);  // options, width, precision
+  push(plus_zero, 4);
+  push(9, 2);
+  push(3, 2);
+  code.insert(code.end(), {1, ' ', 0xC0, 1, ' ', 0xC0, 1, ' ', 0xC0, 1, ' ', 0x83});
+  push(right8, 4);
+  push(8, 2);
+  code.push_back(0x00);
+  vorx::testing::CollectSink sink;
+  ASSERT_TRUE(vorx::core::fmt::write(vorx::core::fmt::Write::of(sink),
+                                     vorx::core::fmt::Arguments::from_template(code.data(), args))
+                  .is_ok());
+  EXPECT_EQ(sink.text, "-0001.250 0.1 1e-1 1E-7    -1.25");
 }
 
 }  // namespace

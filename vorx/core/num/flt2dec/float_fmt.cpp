@@ -88,4 +88,26 @@ Result float_exp(FloatFormat fmt, u64 bits, bool upper, Formatter& f) {
   return float_to_exponential_common_shortest(f, fmt, bits, sign_of(f), upper);
 }
 
+namespace {
+template <class Bits>
+u64 load_bits(const void* value) noexcept {
+  Bits b;
+  __builtin_memcpy(&b, value, sizeof b);
+  return b;
+}
+}  // namespace
+
+Result f64_display(const void* v, Formatter& f) { return float_display(f2d::F64, load_bits<u64>(v), f); }
+Result f64_debug(const void* v, Formatter& f) { return float_debug(f2d::F64, load_bits<u64>(v), f); }
+Result f64_lower_exp(const void* v, Formatter& f) { return float_exp(f2d::F64, load_bits<u64>(v), false, f); }
+Result f64_upper_exp(const void* v, Formatter& f) { return float_exp(f2d::F64, load_bits<u64>(v), true, f); }
+Result f32_display(const void* v, Formatter& f) { return float_display(f2d::F32, load_bits<u32>(v), f); }
+Result f32_debug(const void* v, Formatter& f) { return float_debug(f2d::F32, load_bits<u32>(v), f); }
+Result f32_lower_exp(const void* v, Formatter& f) { return float_exp(f2d::F32, load_bits<u32>(v), false, f); }
+Result f32_upper_exp(const void* v, Formatter& f) { return float_exp(f2d::F32, load_bits<u32>(v), true, f); }
+Result f16_display(const void* v, Formatter& f) { return float_display(f2d::F16, load_bits<u16>(v), f); }
+Result f16_debug(const void* v, Formatter& f) { return float_debug(f2d::F16, load_bits<u16>(v), f); }
+Result f16_lower_exp(const void* v, Formatter& f) { return float_exp(f2d::F16, load_bits<u16>(v), false, f); }
+Result f16_upper_exp(const void* v, Formatter& f) { return float_exp(f2d::F16, load_bits<u16>(v), true, f); }
+
 }  // namespace vorx::core::fmt::flt

@@ -46,6 +46,22 @@ VORX_API Result float_display(FloatFormat fmt, u64 bits, Formatter& f);
 VORX_API Result float_debug(FloatFormat fmt, u64 bits, Formatter& f);
 VORX_API Result float_exp(FloatFormat fmt, u64 bits, bool upper, Formatter& f);
 
+// The formatting functions of argument slots, for code that builds its own
+// Arguments: the value pointer points at an f64 or f32, or at the 16-bit
+// pattern of an f16. Each chooses by the formatter's options as above.
+VORX_API Result f64_display(const void* value, Formatter& f);
+VORX_API Result f64_debug(const void* value, Formatter& f);
+VORX_API Result f64_lower_exp(const void* value, Formatter& f);
+VORX_API Result f64_upper_exp(const void* value, Formatter& f);
+VORX_API Result f32_display(const void* value, Formatter& f);
+VORX_API Result f32_debug(const void* value, Formatter& f);
+VORX_API Result f32_lower_exp(const void* value, Formatter& f);
+VORX_API Result f32_upper_exp(const void* value, Formatter& f);
+VORX_API Result f16_display(const void* value, Formatter& f);
+VORX_API Result f16_debug(const void* value, Formatter& f);
+VORX_API Result f16_lower_exp(const void* value, Formatter& f);
+VORX_API Result f16_upper_exp(const void* value, Formatter& f);
+
 // The bit pattern of the value of format fmt nearest to x (ties to even;
 // infinity past the largest finite value), for positive normal x.
 constexpr u64 nearest_bits(FloatFormat fmt, double x) noexcept {

@@ -23,6 +23,10 @@ namespace vorx::core::num::imp::flt2dec::internal {
       panicking::panic("assertion failed: " text, panicking::Location::caller()); \
   } while (0)
 
+// The layouts are inlined into their callers, so that a TextOut stays in
+// registers across the pieces it writes.
+#define VORX_FLT2DEC_INLINE __attribute__((always_inline)) inline
+
 // Records parts.
 struct PartsOut {
   Str sign_text;
@@ -107,7 +111,7 @@ struct TextOut {
 // Decimal layout of digits d (first digit not 0) with exponent k and at
 // least frac_digits fraction digits.
 template <class Out>
-void dec_str(Out& out, Str d, i16 exp, usize frac_digits) {
+VORX_FLT2DEC_INLINE void dec_str(Out& out, Str d, i16 exp, usize frac_digits) {
   VORX_FLT2DEC_ASSERT(!d.is_empty(), "!buf.is_empty()");
   VORX_FLT2DEC_ASSERT(d.data()[0] > '0', "buf[0] > b'0'");
   VORX_FLT2DEC_ASSERT(out.capacity() >= 4, "parts.len() >= 4");
@@ -140,7 +144,7 @@ void dec_str(Out& out, Str d, i16 exp, usize frac_digits) {
 // Exponent layout: at least min_digits significant digits, then "e"/"E"
 // and k - 1.
 template <class Out>
-void exp_str(Out& out, Str d, i16 exp, usize min_digits, bool upper) {
+VORX_FLT2DEC_INLINE void exp_str(Out& out, Str d, i16 exp, usize min_digits, bool upper) {
   VORX_FLT2DEC_ASSERT(!d.is_empty(), "!buf.is_empty()");
   VORX_FLT2DEC_ASSERT(d.data()[0] > '0', "buf[0] > b'0'");
   VORX_FLT2DEC_ASSERT(out.capacity() >= 6, "parts.len() >= 6");
@@ -162,7 +166,7 @@ void exp_str(Out& out, Str d, i16 exp, usize min_digits, bool upper) {
 }
 
 template <class Out>
-void zero_dec(Out& out, usize frac_digits) {
+VORX_FLT2DEC_INLINE void zero_dec(Out& out, usize frac_digits) {
   if (frac_digits == 0) {
     out.copy("0");
   } else {
@@ -173,7 +177,7 @@ void zero_dec(Out& out, usize frac_digits) {
 
 // The sign, then NaN or infinity; returns the finite decoded value or null.
 template <class Out>
-const Decoded* special(Out& out, const DecodeResult& r, Sign sign) {
+VORX_FLT2DEC_INLINE const Decoded* special(Out& out, const DecodeResult& r, Sign sign) {
   out.sign(determine_sign(sign, r.full.category, r.negative));
   switch (r.full.category) {
     case Category::Nan: out.copy("NaN"); return nullptr;
@@ -184,7 +188,7 @@ const Decoded* special(Out& out, const DecodeResult& r, Sign sign) {
 }
 
 template <class Out>
-void shortest_str(Out& out, FloatFormat fmt, u64 bits, Sign sign, usize frac_digits, char* buf) {
+VORX_FLT2DEC_INLINE void shortest_str(Out& out, FloatFormat fmt, u64 bits, Sign sign, usize frac_digits, char* buf) {
   const DecodeResult r = decode(fmt, bits);
   const Decoded* d = special(out, r, sign);
   if (d == nullptr) return;
@@ -194,7 +198,7 @@ void shortest_str(Out& out, FloatFormat fmt, u64 bits, Sign sign, usize frac_dig
 }
 
 template <class Out>
-void shortest_exp_str(Out& out, FloatFormat fmt, u64 bits, Sign sign, bool upper, char* buf) {
+VORX_FLT2DEC_INLINE void shortest_exp_str(Out& out, FloatFormat fmt, u64 bits, Sign sign, bool upper, char* buf) {
   const DecodeResult r = decode(fmt, bits);
   const Decoded* d = special(out, r, sign);
   if (d == nullptr) return;
@@ -204,7 +208,7 @@ void shortest_exp_str(Out& out, FloatFormat fmt, u64 bits, Sign sign, bool upper
 }
 
 template <class Out>
-void exact_fixed_str(Out& out, FloatFormat fmt, u64 bits, Sign sign, usize frac_digits, char* buf,
+VORX_FLT2DEC_INLINE void exact_fixed_str(Out& out, FloatFormat fmt, u64 bits, Sign sign, usize frac_digits, char* buf,
                      usize buf_len) {
   const DecodeResult r = decode(fmt, bits);
   const Decoded* d = special(out, r, sign);
@@ -221,7 +225,7 @@ void exact_fixed_str(Out& out, FloatFormat fmt, u64 bits, Sign sign, usize frac_
 }
 
 template <class Out>
-void exact_exp_str(Out& out, FloatFormat fmt, u64 bits, Sign sign, usize ndigits, bool upper, char* buf,
+VORX_FLT2DEC_INLINE void exact_exp_str(Out& out, FloatFormat fmt, u64 bits, Sign sign, usize ndigits, bool upper, char* buf,
                    usize buf_len) {
   const DecodeResult r = decode(fmt, bits);
   const Decoded* d = special(out, r, sign);

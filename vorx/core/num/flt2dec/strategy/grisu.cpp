@@ -72,7 +72,7 @@ constexpr bool every_exponent_has_a_power() {
 }
 static_assert(every_exponent_has_a_power());
 
-inline Cached cached_power(i32 ep) noexcept {
+__attribute__((always_inline)) inline Cached cached_power(i32 ep) noexcept {
   const CachedPow10& c = CACHED_POW10[kIndexByExponent[static_cast<usize>(ep - kMinExponent)]];
   return Cached{c.k, Fp{c.f, c.e}};
 }
@@ -124,7 +124,7 @@ inline u32 div_pow10(u32& x, u32 kappa) noexcept {
 // All quantities are in the scaled units: remainder = plus1 - w (w the
 // digits so far), threshold = plus1 - minus1, plus1v = plus1 - v, ten_kappa
 // the unit of the last digit, ulp the error of the scaled values.
-Option<Digits> round_and_weed(char* buf, usize len, i16 exp, u64 remainder, u64 threshold, u64 plus1v,
+__attribute__((always_inline)) inline Option<Digits> round_and_weed(char* buf, usize len, i16 exp, u64 remainder, u64 threshold, u64 plus1v,
                               u64 ten_kappa, u64 ulp) noexcept {
   const u64 plus1v_down = plus1v + ulp;  // plus1 - (v - 1 ulp)
   const u64 plus1v_up = plus1v - ulp;    // plus1 - (v + 1 ulp)

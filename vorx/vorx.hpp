@@ -27,7 +27,12 @@
 #include "vorx/alloc/vec/vec.hpp"
 
 #include "vorx/std/alloc/alloc_error_hook.hpp"
+#include "vorx/std/io/capture.hpp"
 #include "vorx/std/io/error.hpp"
+#include "vorx/std/io/owned_fd.hpp"
+#include "vorx/std/io/pipe.hpp"
+#include "vorx/std/io/print.hpp"
+#include "vorx/std/io/stdio.hpp"
 #include "vorx/std/panic/backtrace_style.hpp"
 #include "vorx/std/panic/catch_unwind.hpp"
 #include "vorx/std/panic/hook.hpp"

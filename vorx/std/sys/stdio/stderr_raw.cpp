@@ -4,6 +4,8 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include "vorx/std/sys/pal/unix/cvt.hpp"
+
 namespace vorx::sys::stdio {
 
 int write_all_fd(int fd, const void* data, usize size, bool closed_is_ok) noexcept {
@@ -11,16 +13,15 @@ int write_all_fd(int fd, const void* data, usize size, bool closed_is_ok) noexce
   while (size > 0) {
     // write() takes at most SSIZE_MAX bytes at once.
     const usize chunk = size > static_cast<usize>(SSIZE_MAX) ? static_cast<usize>(SSIZE_MAX) : size;
-    const ssize_t n = ::write(fd, p, chunk);
-    if (n < 0) {
-      const int err = errno;
-      if (err == EINTR) continue;
+    auto n = pal::unix::cvt_r("write", [&] { return ::write(fd, p, chunk); });
+    if (n.is_err()) {
+      const int err = *n.error().raw_os_error();
       if (err == EBADF && closed_is_ok) return 0;
       return err;
     }
-    if (n == 0) return EIO;  // nothing more will be accepted
-    p += n;
-    size -= static_cast<usize>(n);
+    if (n.value() == 0) return EIO;  // nothing more will be accepted
+    p += n.value();
+    size -= static_cast<usize>(n.value());
   }
   return 0;
 }

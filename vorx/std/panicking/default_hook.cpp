@@ -17,8 +17,7 @@
 #include "vorx/std/sys/backtrace/lock.hpp"
 #include "vorx/std/sys/pal/unix/gettid.hpp"
 #include "vorx/std/sys/stdio/raw_stderr_sink.hpp"
-#include "vorx/std/thread/id/current_id.hpp"
-#include "vorx/std/thread/id/main_thread.hpp"
+#include "vorx/std/thread/current/current.hpp"
 
 namespace vorx::panicking {
 
@@ -45,14 +44,9 @@ struct StackBuffer {
   }
 };
 
-// The name a report gives the calling thread. Threads have no handles (and
-// so no names) yet: the main thread is "main", every other "<unnamed>". A
-// thread without an id cannot be the main thread, whose id start-up
-// recorded.
+// The name a report gives the calling thread: its handle's, or "<unnamed>".
 Str thread_name() {
-  Option<thread::ThreadId> id = thread::current::id::get();
-  if (id.is_some() && thread::main_thread::is_main(*id)) return "main";
-  return "<unnamed>";
+  return thread::with_current_name([](Option<Str> name) { return name.unwrap_or(Str("<unnamed>")); });
 }
 
 core::fmt::Result write_first_line(core::fmt::Write out, Str name, u64 tid,

@@ -40,7 +40,10 @@
 #include "vorx/std/panic/raise.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
 #include "vorx/std/process/abort.hpp"
+#include "vorx/std/process/exit.hpp"
+#include "vorx/std/rt/cleanup.hpp"
 #include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/rt/start.hpp"
 #include "vorx/std/time/time.hpp"
 #include "vorx/std/sys/stdio/raw_stderr_sink.hpp"
 

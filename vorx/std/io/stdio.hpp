@@ -46,8 +46,7 @@ using alloc::io::Read;
 using alloc::io::Write;
 using core::io::Error;
 using core::io::ErrorKind;
-template <class T>
-using Result = core::io::Result<T>;
+using core::io::Result;
 
 namespace stdio_detail {
 using StdoutWriter = LineWriter<sys::stdio::StdoutRaw>;

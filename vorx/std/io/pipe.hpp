@@ -18,7 +18,7 @@
 
 namespace vorx::io {
 
-class PipeReader final : public alloc::io::Read {
+class VORX_API PipeReader final : public alloc::io::Read {
  public:
   explicit PipeReader(OwnedFd fd) noexcept : fd_(std::move(fd)) {}
 
@@ -35,7 +35,7 @@ class PipeReader final : public alloc::io::Read {
   OwnedFd fd_;
 };
 
-class PipeWriter final : public alloc::io::Write {
+class VORX_API PipeWriter final : public alloc::io::Write {
  public:
   explicit PipeWriter(OwnedFd fd) noexcept : fd_(std::move(fd)) {}
 

@@ -58,7 +58,7 @@ using StdinInner = sync::nonpoison::Mutex<BufReader<sys::stdio::StdinRaw>>;
 }  // namespace stdio_detail
 
 // Standard output held by this thread until the lock goes.
-class StdoutLock final : public Write {
+class VORX_API StdoutLock final : public Write {
  public:
   StdoutLock(StdoutLock&&) = default;
 
@@ -82,7 +82,7 @@ class StdoutLock final : public Write {
 };
 
 // A handle to standard output; every operation locks it for its duration.
-class Stdout final : public Write {
+class VORX_API Stdout final : public Write {
  public:
   VORX_API StdoutLock lock() const;
 
@@ -106,7 +106,7 @@ class Stdout final : public Write {
   const stdio_detail::StdoutInner* inner_;
 };
 
-class StderrLock final : public Write {
+class VORX_API StderrLock final : public Write {
  public:
   StderrLock(StderrLock&&) = default;
 
@@ -129,7 +129,7 @@ class StderrLock final : public Write {
 };
 
 // A handle to standard error (unbuffered).
-class Stderr final : public Write {
+class VORX_API Stderr final : public Write {
  public:
   VORX_API StderrLock lock() const;
 
@@ -151,7 +151,7 @@ class Stderr final : public Write {
 };
 
 // Standard input held by this thread until the lock goes.
-class StdinLock final : public BufRead {
+class VORX_API StdinLock final : public BufRead {
  public:
   StdinLock(StdinLock&&) = default;
 
@@ -179,7 +179,7 @@ class StdinLock final : public BufRead {
 };
 
 // A handle to standard input; every operation locks it for its duration.
-class Stdin final : public Read {
+class VORX_API Stdin final : public Read {
  public:
   VORX_API StdinLock lock() const;
 

@@ -17,7 +17,7 @@ using alloc::io::IoSliceMut;
 template <class T>
 using Result = core::io::Result<T>;
 
-class StdinRaw final : public alloc::io::Read {
+class VORX_API StdinRaw final : public alloc::io::Read {
  public:
   VORX_API Result<usize> read(Slice<u8> buf) override;
   VORX_API Result<usize> read_vectored(Slice<IoSliceMut> bufs) override;
@@ -26,7 +26,7 @@ class StdinRaw final : public alloc::io::Read {
 };
 
 // Writes to one of the two standard output descriptors.
-class StdWriterRaw : public alloc::io::Write {
+class VORX_API StdWriterRaw : public alloc::io::Write {
  public:
   explicit constexpr StdWriterRaw(int fd) noexcept : fd_(fd) {}
 

@@ -49,10 +49,11 @@ int run(const char* mode) {
     return all_null ? 3 : 0;
   }
   if (!strcmp(mode, "descriptors-to-file")) {
-    // With 0 and 1 closed: both re-opened, so this file is 3, not 0.
+    // With 0 and 1 closed: both re-opened, so a new file does not take
+    // their numbers.
     int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     char line[64];
-    const int n = snprintf(line, sizeof line, "file=%d 0:%s 1:%s\n", fd, what_is(0), what_is(1));
+    const int n = snprintf(line, sizeof line, "file above 2: %d 0:%s 1:%s\n", fd > 2, what_is(0), what_is(1));
     return ::write(2, line, static_cast<size_t>(n)) == n ? 0 : 1;
   }
   if (!strcmp(mode, "return-minus-one")) return -1;

@@ -65,7 +65,7 @@ TEST(FatalPaths, SecondDefaultReportSkipsTheBacktrace) {
 TEST(FatalPaths, AllocationFailureWithoutOsLayerIsANonUnwindingPanic) {
   auto r = run_program("fatal_paths", {.args = {"oom-no-os-layer"}});
   EXPECT_EQ(r.signal, SIGABRT);
-  EXPECT_EQ(vorx::testing::mask_thread_ids(r.err).rfind("\nthread '<unnamed>' (TID) panicked at vorx/", 0), 0u)
+  EXPECT_EQ(vorx::testing::mask_thread_ids(r.err).rfind("\nthread 'main' (TID) panicked at vorx/", 0), 0u)
       << r.err;
   EXPECT_TRUE(r.err.ends_with(":\nmemory allocation of 77 bytes failed\n"
                               "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n"
@@ -83,7 +83,7 @@ TEST(FatalPaths, UnwrapOfNoneReportsTheCallersLocation) {
   auto r = run_program("fatal_paths", {.args = {"unwrap-none"}});
   EXPECT_EQ(r.signal, SIGABRT);
   EXPECT_EQ(vorx::testing::mask_thread_ids(r.err).rfind(
-                "\nthread '<unnamed>' (TID) panicked at tests/programs/fatal_paths.cpp:", 0),
+                "\nthread 'main' (TID) panicked at tests/programs/fatal_paths.cpp:", 0),
             0u)
       << r.err;
   EXPECT_TRUE(r.err.ends_with(":\ncalled `Option::unwrap()` on a `None` value\n"

@@ -28,7 +28,7 @@ TEST(Start, TheEntryDecidesTheExitCode) {
       {__LINE__, {"result-ok"}, 0, "", ""},
       {__LINE__, {"result-err"}, 1, "", "Error: Kind(NotFound)\n"},
       {__LINE__, {"panic"}, 101, "",
-       "\nthread 'main' (TID) panicked at tests/programs/rt_cases.cpp:59:73:\nentry failed with 42\n" + kHint},
+       "\nthread 'main' (TID) panicked at tests/programs/rt_cases.cpp:60:73:\nentry failed with 42\n" + kHint},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -95,7 +95,7 @@ TEST(Start, ClosedStandardDescriptorsAreOpenedOnDevNull) {
   }
   auto r = run_program("rt_cases", {.args = {"descriptors-to-file"}, .close_fds = {0, 1}});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err, "file=3 0:null 1:null\n");
+  EXPECT_EQ(r.err, "file above 2: 1 0:null 1:null\n");
 }
 
 TEST(Exit, TwoThreadsExitingAtOnceRunTheCExitOnce) {

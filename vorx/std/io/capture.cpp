@@ -80,17 +80,11 @@ Vec<u8> OutputCapture::to_vec() const {
   return out;
 }
 
-core::fmt::Result AccessError::fmt(core::fmt::Formatter& f) const {
-  return f.write_str("cannot access a Thread Local Storage value during or after destruction");
-}
-
-core::fmt::Result AccessError::fmt_debug(core::fmt::Formatter& f) const { return f.write_str("AccessError"); }
-
-core::Result<Option<OutputCapture>, AccessError> try_set_output_capture(Option<OutputCapture> sink) {
+core::Result<Option<OutputCapture>, thread::AccessError> try_set_output_capture(Option<OutputCapture> sink) {
   if (sink.is_none() && !CAPTURE_ENABLED.load(std::memory_order_relaxed)) return core::Ok(Option<OutputCapture>());
   CAPTURE_ENABLED.store(true, std::memory_order_relaxed);
   Slot* slot = thread_slot();
-  if (slot == nullptr) return core::Err(AccessError{});
+  if (slot == nullptr) return core::Err(thread::AccessError{});
   Option<OutputCapture> old = std::move(slot->value);
   slot->value = std::move(sink);
   return core::Ok(std::move(old));
@@ -98,9 +92,7 @@ core::Result<Option<OutputCapture>, AccessError> try_set_output_capture(Option<O
 
 Option<OutputCapture> set_output_capture(Option<OutputCapture> sink) {
   auto r = try_set_output_capture(std::move(sink));
-  if (r.is_err())
-    core::panicking::panic("cannot access a Thread Local Storage value during or after destruction",
-                           core::panicking::Location::caller());
+  if (r.is_err()) thread::panic_access_error(core::panicking::Location::caller());
   return std::move(r.value());
 }
 

@@ -22,6 +22,7 @@
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/std/sync/sync.hpp"
+#include "vorx/std/thread/local/access_error.hpp"
 
 namespace vorx::io {
 
@@ -61,20 +62,12 @@ class OutputCapture {
   Shared* shared_;
 };
 
-// The thread's storage is already torn down (the thread is exiting).
-struct AccessError {
-  friend constexpr bool operator==(AccessError, AccessError) noexcept { return true; }
-  // "cannot access a Thread Local Storage value during or after destruction"
-  VORX_API core::fmt::Result fmt(core::fmt::Formatter& f) const;
-  // "AccessError"
-  VORX_API core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
-};
-
 // Replaces this thread's capture with `sink` (None stops capturing) and
 // returns the one it had. Panics when the thread's storage is gone.
 VORX_API Option<OutputCapture> set_output_capture(Option<OutputCapture> sink);
-// As set_output_capture, reporting a torn-down thread storage as an error.
-VORX_API core::Result<Option<OutputCapture>, AccessError> try_set_output_capture(Option<OutputCapture> sink);
+// As set_output_capture, reporting torn-down thread storage (the thread
+// is exiting) as an error.
+VORX_API core::Result<Option<OutputCapture>, thread::AccessError> try_set_output_capture(Option<OutputCapture> sink);
 
 namespace capture_detail {
 // Renders `args` into this thread's capture when it has one; false (and

@@ -42,7 +42,24 @@ class Handler {
 
   // Gives the stack and the map entry up for the life of the thread (the
   // main thread's are never released).
-  void forget() noexcept { data_ = nullptr; armed_ = false; }
+  void forget() noexcept {
+    data_ = nullptr;
+    armed_ = false;
+  }
+
+  // The stack as a plain pointer, for a start routine that keeps the
+  // handler in a C-shaped record; `from_raw` makes the Handler again, on the
+  // same thread.
+  void* into_raw() && noexcept {
+    void* p = data_;
+    forget();
+    return p;
+  }
+  static Handler from_raw(void* stack) noexcept {
+    Handler h(stack);
+    h.armed_ = ALTSTACK_WANTED.load(std::memory_order_acquire);
+    return h;
+  }
 
  private:
   friend VORX_API Handler make_handler(bool main_thread);

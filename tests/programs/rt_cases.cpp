@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "vorx/vorx.hpp"
+#include "vorx/std/sys/pal/unix/syscall_fault.hpp"
 
 namespace {
 
@@ -95,5 +96,7 @@ int main(int argc, char** argv) {
       return vorx::Err(vorx::io::Error(vorx::io::ErrorKind::NotFound));
     });
   }
+  if (argc > 3 && !strcmp(argv[2], "poll-fails"))
+    vorx::sys::pal::unix::fault::install("poll", atoi(argv[3]));
   return vorx::rt::start(argc, argv, [&] { return run(mode); });
 }

@@ -130,6 +130,10 @@ int run(const char* mode) {
     vorx::print<"x">();
     return 0;
   }
+  if (!strcmp(mode, "never-printed")) {
+    ::atexit(at_exit_print);
+    return 0;
+  }
   if (!strcmp(mode, "bufwriter")) {
     vorx::io::BufWriter out(vorx::io::stdout().lock());
     for (int i = 0; i < 3; ++i) vorx::write<"line {}\n">(out, i).unwrap();

@@ -34,6 +34,8 @@ TEST(StdioProcess, OutputReachesTheDescriptorAsTheLineRulesSay) {
       // After the clean-up standard output is unbuffered: "late" arrives
       // before the marker written after it.
       {__LINE__, "unbuffered-after-cleanup", "xlate|", "", 0},
+      // Never used before the clean-up: made then, already unbuffered.
+      {__LINE__, "never-printed", "late|", "", 0},
       {__LINE__, "bufwriter", "[held]line 0\nline 1\nline 2\n", "", 0},
   };
   for (const Case& c : cases) {

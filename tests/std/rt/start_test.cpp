@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "tests/support/run_program.hpp"
 
 namespace {
 
 using vorx::testing::ProgramOptions;
 using vorx::testing::run_program;
+
+// The report with thread number and the line and column of the panic
+// masked, which the table does not need to track.
+std::string masked(const std::string& err) {
+  return std::regex_replace(vorx::testing::mask_thread_ids(err), std::regex("(\\.cpp):[0-9]+:[0-9]+:"), "$1:L:C:");
+}
 
 const std::string kHint = "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n";
 
@@ -28,7 +36,7 @@ TEST(Start, TheEntryDecidesTheExitCode) {
       {__LINE__, {"result-ok"}, 0, "", ""},
       {__LINE__, {"result-err"}, 1, "", "Error: Kind(NotFound)\n"},
       {__LINE__, {"panic"}, 101, "",
-       "\nthread 'main' (TID) panicked at tests/programs/rt_cases.cpp:60:73:\nentry failed with 42\n" + kHint},
+       "\nthread 'main' (TID) panicked at tests/programs/rt_cases.cpp:L:C:\nentry failed with 42\n" + kHint},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -36,7 +44,7 @@ TEST(Start, TheEntryDecidesTheExitCode) {
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.exit_code, c.code);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(vorx::testing::mask_thread_ids(r.err), c.err);
+    EXPECT_EQ(masked(r.err), c.err);
   }
 }
 
@@ -112,6 +120,40 @@ TEST(Exit, ExitFromAnAtExitHandlerIsANonUnwindingPanic) {
   EXPECT_FALSE(r.exited);
   EXPECT_EQ(r.signal, SIGABRT);
   EXPECT_NE(r.err.find(":\nstd::process::exit called re-entrantly\n"), std::string::npos) << r.err;
+}
+
+TEST(WithoutStart, OutputIsWrittenAtExitAndTheInitialThreadIsMain) {
+  struct Case {
+    int line;
+    const char* mode;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {__LINE__, "return", 4, ""},
+      {__LINE__, "exit", 5, ""},
+      {__LINE__, "panic", 6, "\nthread 'main' (TID) panicked at tests/programs/no_start.cpp:L:C:\nno start\n" + kHint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = run_program("no_start", {.args = {c.mode}});
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.exit_code, c.code);
+    EXPECT_EQ(r.out, "pending");
+    EXPECT_EQ(masked(r.err), c.err);
+  }
+}
+
+TEST(Start, WithoutPollTheDescriptorsAreCheckedOneByOne) {
+  // poll refused with EINVAL: the fcntl fallback still re-opens them.
+  auto r = run_program("rt_cases", {.args = {"descriptors", "poll-fails", "22"}, .close_fds = {1}});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "0:other 1:null 2:other\n");
+  // Any other poll failure aborts without a word.
+  r = run_program("rt_cases", {.args = {"descriptors", "poll-fails", "1"}});
+  EXPECT_FALSE(r.exited);
+  EXPECT_EQ(r.signal, SIGABRT);
+  EXPECT_EQ(r.err, "");
 }
 
 }  // namespace

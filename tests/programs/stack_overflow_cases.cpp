@@ -11,7 +11,7 @@
 namespace {
 
 // Recursion the compiler can neither flatten nor turn into a loop.
-__attribute__((noinline)) unsigned recurse(volatile unsigned depth) {
+__attribute__((noinline)) unsigned recurse(unsigned depth) {
   volatile char frame[512];
   frame[0] = static_cast<char>(depth);
   return recurse(depth + 1) + frame[0];

@@ -83,6 +83,10 @@ Result<void> default_write_fmt(Write& out, const core::fmt::Arguments& args) {
   Adapter adapter{&out, core::None};
   if (core::fmt::write(core::fmt::Write::of(adapter), args).is_ok()) return Ok();
   if (adapter.error.is_some()) return Err(std::move(*adapter.error));
+  formatting_failed_without_error();
+}
+
+void formatting_failed_without_error() {
   static constexpr core::panicking::Location kWhere{"core/src/io/write", 411, 17};
   core::panicking::panic("a formatting trait implementation returned an error when the underlying stream did not",
                          kWhere);

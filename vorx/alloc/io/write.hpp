@@ -69,6 +69,11 @@ inline Result<void> Write::write_all(Slice<const u8> buf) { return default_write
 inline Result<void> Write::write_all_vectored(Slice<IoSlice> bufs) { return default_write_all_vectored(*this, bufs); }
 inline Result<void> Write::write_fmt(const core::fmt::Arguments& args) { return default_write_fmt(*this, args); }
 
+// The panic of a formatted write whose formatting failed while the sink
+// did not: "a formatting trait implementation returned an error when the
+// underlying stream did not".
+[[noreturn]] VORX_API VORX_COLD void formatting_failed_without_error();
+
 // Drops the first `n` bytes of a run of slices: whole slices first, then
 // part of the next. Returns the slices still to write.
 VORX_API Slice<IoSlice> advance_slices(Slice<IoSlice> bufs, usize n);

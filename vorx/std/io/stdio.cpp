@@ -69,6 +69,52 @@ class ShimWrite final : public Write {
   LineShim shim_;
 };
 
+// Gathers the pieces of one formatted text on the stack and hands them to
+// the line writer in few large calls (usually one per line) instead of one
+// per piece; the bytes and the write calls that reach the descriptor are
+// the same. Pieces that arrived before a panic still reach the writer.
+struct StagedText {
+  static constexpr usize kSize = 256;
+
+  LineShim& shim;
+  Option<Error> error;
+  usize len = 0;
+  char buf[kSize];
+
+  explicit StagedText(LineShim& s) noexcept : shim(s) {}
+  StagedText(const StagedText&) = delete;
+  ~StagedText() { drain(); }
+
+  core::fmt::Result write_str(Str text) {
+    if (text.size() <= kSize - len) [[likely]] {
+      __builtin_memcpy(buf + len, text.data(), text.size());
+      len += text.size();
+      return Ok();
+    }
+    if (!drain()) return core::Err(core::fmt::Error{});
+    if (text.size() <= kSize) {
+      __builtin_memcpy(buf, text.data(), text.size());
+      len = text.size();
+      return Ok();
+    }
+    return keep(shim.write_all(as_bytes(text)));
+  }
+
+  // Passes on what is staged; false when that failed.
+  bool drain() {
+    if (len == 0) return error.is_none();
+    const usize n = len;
+    len = 0;
+    return keep(shim.write_all(Slice<const u8>(reinterpret_cast<const u8*>(buf), n))).is_ok();
+  }
+
+  core::fmt::Result keep(Result<void> r) {
+    if (r.is_ok()) return Ok();
+    if (error.is_none()) error = core::Some(std::move(r.error()));
+    return core::Err(core::fmt::Error{});
+  }
+};
+
 // Hands descriptor `fd` over (see Stdout::take_fd): /dev/null takes its
 // number, the caller gets a duplicate. `flush` runs between the two.
 template <class F>
@@ -136,8 +182,15 @@ Result<void> StdoutLock::flush() { return guard_->borrow_mut()->flush(); }
 // standard output again meets "already borrowed".
 Result<void> StdoutLock::write_fmt(const core::fmt::Arguments& args) {
   auto cell = guard_->borrow_mut();
-  ShimWrite w(*cell);
-  return alloc::io::default_write_fmt(w, args);
+  LineShim shim(cell->buffered());
+  StagedText staged{shim};
+  if (core::fmt::write(core::fmt::Write::of(staged), args).is_ok()) {
+    staged.drain();
+    if (staged.error.is_some()) return core::Err(std::move(*staged.error));
+    return Ok();
+  }
+  if (staged.error.is_some()) return core::Err(std::move(*staged.error));
+  alloc::io::formatting_failed_without_error();
 }
 Result<OwnedFd> StdoutLock::take_fd() {
   return take_std_fd(1, [&] { return guard_->borrow_mut()->buffered().flush_buf(); });

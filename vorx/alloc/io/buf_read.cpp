@@ -24,6 +24,8 @@ Result<usize> read_until(BufRead& r, u8 delim, Vec<u8>& buf) {
   }
 }
 
+Result<usize> BufRead::read_until(u8 delim, Vec<u8>& buf) { return io::read_until(*this, delim, buf); }
+
 Result<usize> read_line(BufRead& r, String& buf) {
   return append_to_string(
       buf, [](void* self, Vec<u8>& bytes) { return io::read_until(*static_cast<BufRead*>(self), '\n', bytes); },

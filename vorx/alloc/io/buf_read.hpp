@@ -15,7 +15,7 @@
 
 namespace vorx::alloc::io {
 
-class BufRead : public Read {
+class VORX_API BufRead : public Read {
  public:
   // The buffered bytes, reading more first when there are none. Empty means
   // end of input.
@@ -27,7 +27,7 @@ class BufRead : public Read {
   // Appends bytes to `buf` up to and including `delim` or the end of input;
   // returns the count appended (0 at end of input). Interrupted fills are
   // retried.
-  Result<usize> read_until(u8 delim, Vec<u8>& buf);
+  virtual Result<usize> read_until(u8 delim, Vec<u8>& buf);
 
   // read_until a newline, into a String: on bytes that are not UTF-8 the
   // String is left as it was and the call fails with InvalidData.
@@ -43,7 +43,6 @@ class BufRead : public Read {
 VORX_API Result<usize> read_until(BufRead& r, u8 delim, Vec<u8>& buf);
 VORX_API Result<usize> read_line(BufRead& r, String& buf);
 
-inline Result<usize> BufRead::read_until(u8 delim, Vec<u8>& buf) { return io::read_until(*this, delim, buf); }
 inline Result<usize> BufRead::read_line(String& buf) { return io::read_line(*this, buf); }
 
 // The lines of a buffered reader, without their "\n" or "\r\n"; owns the

@@ -88,6 +88,11 @@ Result<usize> default_read_to_end(Read& r, Vec<u8>& buf, Option<usize> size_hint
   }
 }
 
+Result<usize> Read::read_vectored(Slice<IoSliceMut> bufs) { return default_read_vectored(*this, bufs); }
+Result<usize> Read::read_to_end(Vec<u8>& buf) { return default_read_to_end(*this, buf); }
+Result<usize> Read::read_to_string(String& buf) { return default_read_to_string(*this, buf); }
+Result<void> Read::read_exact(Slice<u8> buf) { return default_read_exact(*this, buf); }
+
 Result<usize> append_to_string(String& s, Result<usize> (*append)(void*, Vec<u8>&), void* ctx) {
   Vec<u8>& bytes = s.as_mut_vec();
   const usize old_len = bytes.len();

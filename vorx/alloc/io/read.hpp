@@ -20,7 +20,8 @@
 
 namespace vorx::alloc::io {
 
-class Read {
+// The operation table of the interface is in the library (see Write).
+class VORX_API Read {
  public:
   // Reads at most buf.size() bytes into `buf`; returns how many. 0 means
   // end of input (or an empty `buf`).
@@ -66,9 +67,5 @@ VORX_API Result<usize> default_read_vectored(Read& r, Slice<IoSliceMut> bufs);
 VORX_API Result<void> default_read_exact(Read& r, Slice<u8> buf);
 VORX_API Result<usize> default_read_to_string(Read& r, String& buf);
 
-inline Result<usize> Read::read_vectored(Slice<IoSliceMut> bufs) { return default_read_vectored(*this, bufs); }
-inline Result<usize> Read::read_to_end(Vec<u8>& buf) { return default_read_to_end(*this, buf); }
-inline Result<usize> Read::read_to_string(String& buf) { return default_read_to_string(*this, buf); }
-inline Result<void> Read::read_exact(Slice<u8> buf) { return default_read_exact(*this, buf); }
 
 }  // namespace vorx::alloc::io

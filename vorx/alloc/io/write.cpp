@@ -61,6 +61,10 @@ Result<void> default_write_all_vectored(Write& out, Slice<IoSlice> bufs) {
   return Ok();
 }
 
+Result<usize> Write::write_vectored(Slice<const IoSlice> bufs) { return default_write_vectored(*this, bufs); }
+Result<void> Write::write_all(Slice<const u8> buf) { return default_write_all(*this, buf); }
+Result<void> Write::write_all_vectored(Slice<IoSlice> bufs) { return default_write_all_vectored(*this, bufs); }
+
 namespace {
 
 // The string sink the formatting engine writes into: write_all on the

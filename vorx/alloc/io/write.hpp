@@ -25,7 +25,9 @@ using core::io::ErrorKind;
 template <class T>
 using Result = core::io::Result<T>;
 
-class Write {
+// The operation table (and type record) of the interface is in the library:
+// programs that only use the standard streams need no C++ runtime for it.
+class VORX_API Write {
  public:
   // Writes some prefix of `buf`; returns how many bytes. 0 means the sink
   // takes no more (or `buf` was empty).
@@ -64,9 +66,6 @@ VORX_API Result<void> default_write_all_vectored(Write& out, Slice<IoSlice> bufs
 VORX_API Result<usize> default_write_vectored(Write& out, Slice<const IoSlice> bufs);
 VORX_API Result<void> default_write_fmt(Write& out, const core::fmt::Arguments& args);
 
-inline Result<usize> Write::write_vectored(Slice<const IoSlice> bufs) { return default_write_vectored(*this, bufs); }
-inline Result<void> Write::write_all(Slice<const u8> buf) { return default_write_all(*this, buf); }
-inline Result<void> Write::write_all_vectored(Slice<IoSlice> bufs) { return default_write_all_vectored(*this, bufs); }
 inline Result<void> Write::write_fmt(const core::fmt::Arguments& args) { return default_write_fmt(*this, args); }
 
 // The panic of a formatted write whose formatting failed while the sink

@@ -1,5 +1,6 @@
 #include "vorx/std/sys/stdio/stdio_raw.hpp"
 
+#include "vorx/core/io/messages.hpp"
 #include "vorx/std/sys/io/fd_io.hpp"
 
 namespace vorx::sys::stdio {
@@ -47,8 +48,23 @@ Result<usize> StdWriterRaw::write_vectored(Slice<const IoSlice> bufs) {
   return Ok(total);
 }
 
+// The write-all loop straight on the descriptor: the common path of every
+// line printed, so no call goes through the operation table.
 Result<void> StdWriterRaw::write_all(Slice<const u8> buf) {
-  return closed_is(alloc::io::default_write_all(*this, buf), 0);
+  const u8* p = buf.data();
+  usize left = buf.size();
+  while (left > 0) {
+    Result<usize> n = sys::io::fd_write(fd_, Slice<const u8>(p, left));
+    if (n.is_err()) {
+      if (is_ebadf(n.error())) return Ok();
+      if (n.error().is_interrupted()) continue;
+      return std::move(n).err();
+    }
+    if (n.value() == 0) return core::Err(core::io::Error(core::io::messages::WRITE_ALL_EOF));
+    p += n.value();
+    left -= n.value();
+  }
+  return Ok();
 }
 
 Result<void> StdWriterRaw::write_all_vectored(Slice<IoSlice> bufs) {

@@ -17,6 +17,12 @@ __attribute__((noinline)) unsigned recurse(unsigned depth) {
   return recurse(depth + 1) + frame[0];
 }
 
+// The fault itself, not the undefined-behaviour check of a sanitizer build.
+__attribute__((noinline, no_sanitize_undefined)) int load_null() {
+  volatile int* p = nullptr;
+  return *p;
+}
+
 const char* altstack_state() {
   stack_t s;
   sigaltstack(nullptr, &s);
@@ -38,10 +44,7 @@ int run(const char* mode) {
     (void)h.join();
     return 0;
   }
-  if (!strcmp(mode, "null")) {
-    volatile int* p = nullptr;
-    return *p;
-  }
+  if (!strcmp(mode, "null")) return load_null();
   if (!strcmp(mode, "altstacks")) {
     // The main thread and a spawned thread both got an alternate stack.
     vorx::println<"main {}">(altstack_state());

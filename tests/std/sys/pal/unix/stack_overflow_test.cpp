@@ -11,7 +11,15 @@
 
 namespace {
 
-using vorx::testing::run_program;
+// A sanitizer runtime installs its own fault handlers before the program
+// starts; these tests are about the library's, so the children run with
+// the sanitizer's left out.
+vorx::testing::ProgramResult run(std::vector<std::string> args) {
+  return vorx::testing::run_program(
+      "stack_overflow_cases",
+      {.args = std::move(args),
+       .env = {"ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:use_sigaltstack=0", "TSAN_OPTIONS=handle_segv=0:handle_sigbus=0"}});
+}
 
 // The thread number of the report replaced by TID.
 std::string mask(const std::string& err) {
@@ -31,7 +39,7 @@ TEST(StackOverflow, IsReportedWithTheThreadName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    auto r = run_program("stack_overflow_cases", {.args = {c.mode}});
+    auto r = run({c.mode});
     EXPECT_FALSE(r.exited);
     EXPECT_EQ(r.signal, SIGABRT);
     EXPECT_EQ(mask(r.err), std::string("\nthread '") + c.name +
@@ -40,7 +48,7 @@ TEST(StackOverflow, IsReportedWithTheThreadName) {
 }
 
 TEST(StackOverflow, TheNumberIsTheOsThreadId) {
-  auto r = run_program("stack_overflow_cases", {.args = {"main"}});
+  auto r = run({"main"});
   // The main thread's number is the process id, which the report shows.
   std::smatch m;
   ASSERT_TRUE(std::regex_search(r.err, m, std::regex("'main' \\(([0-9]+)\\)")));
@@ -48,20 +56,20 @@ TEST(StackOverflow, TheNumberIsTheOsThreadId) {
 }
 
 TEST(StackOverflow, ANullDereferenceKeepsTheDefaultDeath) {
-  auto r = run_program("stack_overflow_cases", {.args = {"null"}});
+  auto r = run({"null"});
   EXPECT_FALSE(r.exited);
   EXPECT_EQ(r.signal, SIGSEGV);
   EXPECT_EQ(r.err, "");
 }
 
 TEST(StackOverflow, EveryThreadGetsAnAlternateStack) {
-  auto r = run_program("stack_overflow_cases", {.args = {"altstacks"}});
+  auto r = run({"altstacks"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "main set\nspawned set\n");
 }
 
 TEST(StackOverflow, AThreadWithItsOwnAlternateStackKeepsIt) {
-  auto r = run_program("stack_overflow_cases", {.args = {"keeps-own-altstack"}});
+  auto r = run({"keeps-own-altstack"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "handler null: true, kept: true\n");
 }
@@ -87,7 +95,7 @@ TEST(StackOverflow, TheProgramsOwnHandlersStayInCharge) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    auto r = run_program("stack_overflow_cases", {.args = {"own-handlers", c.taken}});
+    auto r = run({"own-handlers", c.taken});
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(mask(r.err), c.err);
   }

@@ -75,6 +75,9 @@ TEST(StackOverflow, AThreadWithItsOwnAlternateStackKeepsIt) {
 }
 
 TEST(StackOverflow, TheProgramsOwnHandlersStayInCharge) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer gives the main thread an alternate signal stack of its own";
+#endif
   struct Case {
     int line;
     const char* taken;

@@ -134,6 +134,17 @@ int run(const char* mode) {
     ::atexit(at_exit_print);
     return 0;
   }
+  if (!strcmp(mode, "many-threads")) {
+    // Lines from several threads at once: each arrives whole.
+    constexpr int kThreads = 8;
+    vorx::Vec<vorx::thread::JoinHandle<void>> handles;
+    for (int t = 0; t < kThreads; ++t)
+      handles.push(vorx::thread::spawn([t] {
+        for (int i = 0; i < 500; ++i) vorx::println<"thread {} line {} {}">(t, i, "and some text to make it long");
+      }));
+    for (auto& h : handles) (void)std::move(h).join();
+    return 0;
+  }
   if (!strcmp(mode, "bufwriter")) {
     vorx::io::BufWriter out(vorx::io::stdout().lock());
     for (int i = 0; i < 3; ++i) vorx::write<"line {}\n">(out, i).unwrap();

@@ -2,7 +2,11 @@
 // status, for each way of printing.
 #include <signal.h>
 
+#include <stdio.h>
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "tests/support/run_program.hpp"
 
@@ -46,6 +50,27 @@ TEST(StdioProcess, OutputReachesTheDescriptorAsTheLineRulesSay) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
   }
+}
+
+TEST(StdioProcess, LinesFromManyThreadsArriveWhole) {
+  auto r = run_program("stdio_cases", {.args = {"many-threads"}});
+  ASSERT_EQ(r.exit_code, 0);
+  std::vector<int> next(8, 0);
+  size_t pos = 0, lines = 0;
+  while (pos < r.out.size()) {
+    const size_t end = r.out.find('\n', pos);
+    ASSERT_NE(end, std::string::npos);
+    int t = -1, i = -1;
+    char rest[64] = {};
+    const std::string line = r.out.substr(pos, end - pos);
+    ASSERT_EQ(sscanf(line.c_str(), "thread %d line %d %63[^\n]", &t, &i, rest), 3) << line;
+    ASSERT_TRUE(t >= 0 && t < 8) << line;
+    EXPECT_EQ(i, next[t]++) << line;  // each thread's lines in its own order
+    EXPECT_STREQ(rest, "and some text to make it long");
+    pos = end + 1;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 4000u);
 }
 
 TEST(StdioProcess, StdinLinesWithoutTheirEnds) {

@@ -9,6 +9,7 @@
 #include "vorx/std/rt/fatal.hpp"
 #include "vorx/std/rt/std_descriptors.hpp"
 #include "vorx/std/sys/exit/exit.hpp"
+#include "vorx/std/sys/pal/unix/cvt.hpp"
 #include "vorx/std/sys/pal/unix/stack_overflow.hpp"
 #include "vorx/std/thread/id/current_id.hpp"
 #include "vorx/std/thread/id/main_thread.hpp"
@@ -32,7 +33,8 @@ void apply_sigpipe_policy(u8 policy) {
   }
   if (policy != static_cast<u8>(SigpipePolicy::Default))
     BROKEN_PIPE_POLICY_SET.store(true, std::memory_order_relaxed);
-  if (policy != static_cast<u8>(SigpipePolicy::Inherit) && ::signal(SIGPIPE, handler) == SIG_ERR)
+  if (policy != static_cast<u8>(SigpipePolicy::Inherit) &&
+      sys::pal::unix::cvt("signal", [&] { return ::signal(SIGPIPE, handler); }).is_err())
     runtime_fatal("assertion failed: signal(libc::SIGPIPE, handler) != libc::SIG_ERR");
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "vorx/core/panicking/panicking.hpp"
+#include "vorx/std/sys/pal/unix/cvt.hpp"
 
 namespace vorx::sys::exit {
 
@@ -16,7 +17,7 @@ void unique_thread_exit() {
   if (EXIT_CLAIM.compare_exchange_strong(seen, me, std::memory_order_acquire, std::memory_order_relaxed)) return;
   if (seen == me) core::panicking::panic_nounwind("std::process::exit called re-entrantly");
   // The claiming thread's exit ends the process.
-  for (;;) ::pause();
+  for (;;) (void)sys::pal::unix::cvt("pause", [] { return ::pause(); });
 }
 
 void exit(i32 code) {

@@ -131,7 +131,8 @@ void signal_handler(int signum, siginfo_t* info, void*) {
     }
   }
   // Not an overflow: the fault happens again on return and ends the process
-  // with the default action.
+  // with the default action. Called directly, not through the system-call
+  // seam: a test fault there takes a lock, which a signal handler must not.
   struct sigaction dfl;
   memset(&dfl, 0, sizeof dfl);
   dfl.sa_handler = SIG_DFL;

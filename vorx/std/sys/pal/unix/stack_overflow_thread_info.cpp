@@ -6,6 +6,7 @@
 
 #include "vorx/alloc/alloc/global.hpp"
 #include "vorx/core/panicking/panicking.hpp"
+#include "vorx/std/sys/pal/unix/cvt.hpp"
 #include "vorx/std/sys/pal/unix/gettid.hpp"
 #include "vorx/std/sys/sync/mutex/futex.hpp"
 #include "vorx/std/thread/current/current.hpp"
@@ -49,7 +50,7 @@ UnlockOnDrop spin_lock() {
     if (seen == me)
       core::panicking::panic("internal error: entered unreachable code: the thread info setup logic isn't recursive",
                              core::panicking::Location::caller());
-    ::pause();
+    (void)cvt("pause", [] { return ::pause(); });
   }
 }
 

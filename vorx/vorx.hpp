@@ -64,6 +64,7 @@
 #include "vorx/std/sync/reentrant_lock/reentrant_lock.hpp"
 #include "vorx/std/sync/sync.hpp"
 #include "vorx/std/thread/current/current.hpp"
+#include "vorx/std/thread/functions/available_parallelism.hpp"
 #include "vorx/std/thread/functions/park.hpp"
 #include "vorx/std/thread/functions/sleep.hpp"
 #include "vorx/std/thread/id/current_id.hpp"

@@ -9,6 +9,7 @@
 #include "tests/std/thread/support.hpp"
 #include "vorx/std/thread/current/current.hpp"
 #include "vorx/std/thread/functions/park.hpp"
+#include "vorx/std/thread/functions/sleep.hpp"
 #include "vorx/std/time/instant.hpp"
 
 namespace {
@@ -73,34 +74,32 @@ TEST(Park, TokenArrivingDuringATimedWaitIsConsumed) {
 }
 
 TEST(Park, UnparkPublishesWhatCameBefore) {
-  // A hand-off of a plain value in each direction, many times: park must see
-  // what the unparking thread wrote before its unpark, and no wake-up may get
-  // lost (which would hang, and the watchdog ends the test).
+  // A plain value handed back and forth many times with nothing but the
+  // token: each side unparks the other once and parks once per round, so
+  // each park returns on the other's unpark (this parker never returns
+  // without a token), and must see what was written before that unpark. A
+  // lost wake-up would hang, and the watchdog ends the test.
   constexpr int kRounds = 20000;
-  std::atomic<int> turn{0};
-  int value = 0;  // written by whoever has the turn
+  int value = 0;
   within_seconds(60, [&] {
     const Thread main = thread::current();
     Option<Thread> other;
     std::atomic<bool> ready{false};
     std::thread partner([&] {
       other = Some(thread::current());
-      ready = true;
-      main.unpark();
+      ready.store(true, std::memory_order_release);
       for (int i = 0; i < kRounds; ++i) {
-        while (turn.load(std::memory_order_relaxed) != 1) thread::park();
+        thread::park();
         ASSERT_EQ(value, 2 * i + 1);
         value = 2 * i + 2;
-        turn.store(0, std::memory_order_relaxed);
         main.unpark();
       }
     });
-    while (!ready.load()) thread::park();
+    while (!ready.load(std::memory_order_acquire)) thread::yield_now();
     for (int i = 0; i < kRounds; ++i) {
       value = 2 * i + 1;
-      turn.store(1, std::memory_order_relaxed);
       other->unpark();
-      while (turn.load(std::memory_order_relaxed) != 0) thread::park();
+      thread::park();
       ASSERT_EQ(value, 2 * i + 2);
     }
     partner.join();

@@ -94,6 +94,16 @@ TEST_F(Spawn, JoiningTwicePanics) {
   EXPECT_EQ(panic_message([&] { (void)h.join(); }), "called `JoinHandle::join()` twice");
 }
 
+TEST_F(Spawn, AFailedJoinPanicsWithTheOsError) {
+  auto h = thread::spawn([] {});
+  const pthread_t id = h.as_pthread_t();
+  {
+    ScopedFault f("pthread_join", ESRCH, 1);
+    EXPECT_EQ(panic_message([&] { (void)h.join(); }), "failed to join thread: No such process (os error 3)");
+  }
+  pthread_join(id, nullptr);  // the thread the failed join left behind
+}
+
 TEST_F(Spawn, NameWithAZeroBytePanicsBeforeAnythingStarts) {
   std::atomic<int> live{0};
   std::atomic<bool> ran{false};
@@ -158,6 +168,16 @@ TEST_F(Spawn, StackSizeIsRaisedToTheMinimumAndRoundedOnceOnRejection) {
   ScopedFault f("pthread_attr_setstacksize", EPERM, 1);
   EXPECT_EQ(panic_message([] { (void)thread::Builder().stack_size(1 << 20).spawn([] {}); }),
             "assertion failed: pthread_attr_setstacksize(attr, size) == 0");
+}
+
+TEST_F(Spawn, WithoutAStackSizeTheCLibrarysDefaultIsUsed) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_getattr_default_np(&attr), 0);
+  size_t size = 0;
+  pthread_attr_getstacksize(&attr, &size);
+  pthread_attr_destroy(&attr);
+  EXPECT_EQ(thread::lifecycle::default_stack_size(), size);
+  EXPECT_GE(thread::spawn(own_stack_size).join().unwrap(), size);
 }
 
 TEST_F(Spawn, ManyThreadsAtOnce) {

@@ -16,6 +16,21 @@ namespace vorx::thread::lifecycle {
 
 constinit std::atomic<usize> MIN{0};
 
+usize default_stack_size() {
+  usize size = MIN.load(std::memory_order_relaxed);
+  if (size != 0) return size;
+  size = FALLBACK_STACK_SIZE;
+  pthread_attr_t attr;
+  if (sys::pal::unix::cvt_nz("pthread_getattr_default_np", [&] { return ::pthread_getattr_default_np(&attr); })
+          .is_ok()) {
+    usize found = 0;
+    if (::pthread_attr_getstacksize(&attr, &found) == 0 && found != 0) size = found;
+    (void)::pthread_attr_destroy(&attr);
+  }
+  MIN.store(size, std::memory_order_relaxed);
+  return size;
+}
+
 namespace {
 
 // The kernel keeps 16 bytes of a thread's name, its terminator included.

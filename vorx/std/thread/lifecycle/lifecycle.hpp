@@ -35,7 +35,11 @@ VORX_API core::io::Result<sys::thread::NativeThread> spawn_native(usize stack, T
 // (0 until first use).
 extern VORX_API std::atomic<usize> MIN;
 
-// The stack size a thread gets when its builder names none.
-inline constexpr usize DEFAULT_STACK_SIZE = usize{2} << 20;
+// The stack size a thread gets when its builder names none: the C library's
+// own default for new threads (what a thread of the C or C++ libraries
+// gets, normally the stack limit of the process), or FALLBACK_STACK_SIZE
+// when it cannot say. Looked up once and kept in MIN.
+VORX_API usize default_stack_size();
+inline constexpr usize FALLBACK_STACK_SIZE = usize{2} << 20;
 
 }  // namespace vorx::thread::lifecycle

@@ -38,12 +38,8 @@ using ResultOf = std::invoke_result_t<std::decay_t<F>&&>;
 // The stack size of a thread whose builder names none, cached in
 // lifecycle::MIN.
 inline usize default_stack_size() {
-  usize size = lifecycle::MIN.load(std::memory_order_relaxed);
-  if (size == 0) {
-    size = lifecycle::DEFAULT_STACK_SIZE;
-    lifecycle::MIN.store(size, std::memory_order_relaxed);
-  }
-  return size;
+  const usize size = lifecycle::MIN.load(std::memory_order_relaxed);
+  return size != 0 ? size : lifecycle::default_stack_size();
 }
 
 template <class T>

@@ -45,7 +45,13 @@ class PacketRef {
     return PacketRef(packet_);
   }
   PacketRef(PacketRef&& other) noexcept : packet_(std::exchange(other.packet_, nullptr)) {}
-  PacketRef& operator=(PacketRef&&) = delete;
+  PacketRef& operator=(PacketRef&& other) {
+    if (this != &other) {
+      reset();
+      packet_ = std::exchange(other.packet_, nullptr);
+    }
+    return *this;
+  }
   ~PacketRef() { reset(); }
 
   Packet<T>* operator->() const noexcept { return packet_; }

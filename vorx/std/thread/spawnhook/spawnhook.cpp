@@ -11,7 +11,8 @@ namespace {
 void drop_list(SpawnHook** first) { release(*first); }
 
 // The calling thread's list (its first node, holding one count).
-constinit thread_local sys::thread_local_::native::EagerStorage<SpawnHook*, &drop_list> SPAWN_HOOKS{nullptr};
+using SpawnHookStorage = sys::thread_local_::native::EagerStorage<SpawnHook*, &drop_list>;
+constinit thread_local SpawnHookStorage SPAWN_HOOKS{nullptr};
 
 // The first capacity of a non-empty vector of child callables.
 constexpr usize kFirstCapacity = 4;
@@ -48,6 +49,9 @@ ChildSpawnHooks run_spawn_hooks(const Thread& thread) {
 }
 
 void ChildSpawnHooks::inherit_and_run() && {
+  // Nothing to inherit into a slot never used: it holds no list already, and
+  // leaving it unregistered spares the thread a destructor at its exit.
+  if (hooks.first() == nullptr && to_run.is_empty() && SPAWN_HOOKS.state() == SpawnHookStorage::INITIAL) return;
   SpawnHook** slot = SPAWN_HOOKS.get();
   if (slot == nullptr) panic_access_error(core::panicking::Location::caller());
   // What the slot held goes when `old` does.

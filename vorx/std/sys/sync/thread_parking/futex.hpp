@@ -62,6 +62,11 @@ class Parker {
  private:
   friend struct TestAccess;
 
+  // Waits awake a little for a token before sleeping; true when it took one
+  // (the word is then empty), false with the word parked.
+  bool spin_for_token() noexcept;
+  bool take_token() noexcept;
+
   Futex state_;
 };
 

@@ -1,5 +1,6 @@
 // Runtime start-up and shutdown seen from outside: each mode starts through
 // rt::start in one way and reports what the entry found.
+#include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   if (!strcmp(mode, "policy")) {
     const int byte = atoi(argv[2]);
     if (argc > 3 && !strcmp(argv[3], "preset-ignore")) ::signal(SIGPIPE, SIG_IGN);
+    if (argc > 3 && !strcmp(argv[3], "signal-fails")) vorx::sys::pal::unix::fault::install("signal", EINVAL);
     return vorx::rt::start(argc, argv, [] { return run("sigpipe"); }, static_cast<SigpipePolicy>(byte));
   }
   if (!strcmp(mode, "exit-code")) {

@@ -79,6 +79,50 @@ TEST(Capture, ThreadsHaveTheirOwnSlot) {
   EXPECT_FALSE(other_had_one);
 }
 
+// A Display that panics part-way through the text.
+struct PanicsWhenShown {
+  vorx::core::fmt::Result fmt(vorx::core::fmt::Formatter&) const { vorx::panic::raise<"shown">(); }
+};
+
+TEST(Capture, APanicDuringTheWritePoisonsTheBufferAndKeepsTheCapture) {
+  auto sink = vorx::io::OutputCapture::make();
+  auto old = vorx::io::set_output_capture(vorx::Some(sink));
+  auto hook = vorx::panic::take_hook();
+  vorx::panic::set_hook([](const vorx::panic::PanicHookInfo&) {});
+  auto r = vorx::panic::catch_unwind([] { vorx::println<"before {} after">(PanicsWhenShown{}); });
+  vorx::panic::set_hook(std::move(hook));
+  ASSERT_TRUE(r.is_err());
+  EXPECT_TRUE(sink.buffer().is_poisoned());
+  // The handle went back into the slot: the next print is captured too.
+  vorx::println<"next">();
+  (void)vorx::io::set_output_capture(std::move(old));
+  EXPECT_EQ(text(sink.to_vec()), "before next\n");
+}
+
+// Records what try_set_output_capture says from a thread-local destructor
+// that runs after the capture slot of its thread is gone.
+struct LateProbe {
+  bool* storage_gone;
+  ~LateProbe() { *storage_gone = vorx::io::try_set_output_capture(vorx::None).is_err(); }
+};
+
+TEST(Capture, AfterTheThreadsStorageIsGoneSettingIsAnAccessError) {
+  bool storage_gone = false;
+  pthread_t t;
+  pthread_create(
+      &t, nullptr,
+      [](void* p) -> void* {
+        // Made first, so destroyed after the slot that the set below makes.
+        thread_local LateProbe probe{nullptr};
+        probe.storage_gone = static_cast<bool*>(p);
+        (void)vorx::io::set_output_capture(vorx::Some(vorx::io::OutputCapture::make()));
+        return nullptr;
+      },
+      &storage_gone);
+  pthread_join(t, nullptr);
+  EXPECT_TRUE(storage_gone);
+}
+
 TEST(Pipe, BytesGoThroughAndEndOfInputFollowsTheLastWriter) {
   auto [reader, writer] = vorx::io::pipe().unwrap();
   for (int fd : {reader.as_fd().as_raw_fd(), writer.as_fd().as_raw_fd()})

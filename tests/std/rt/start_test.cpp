@@ -81,6 +81,17 @@ TEST(Start, AnUnknownPolicyByteIsAnInitializationBug) {
   EXPECT_EQ(err.substr(err.size() - tail.size()), tail);
 }
 
+TEST(Start, AFailedSignalCallIsFatal) {
+  auto r = run_program("rt_cases", {.args = {"policy", "0", "signal-fails"}});
+  EXPECT_FALSE(r.exited);
+  EXPECT_EQ(r.signal, SIGABRT);
+  const std::string line =
+      "fatal runtime error: assertion failed: signal(libc::SIGPIPE, handler) != libc::SIG_ERR, aborting\n";
+  EXPECT_EQ(line.size(), 97u);
+  EXPECT_EQ(r.err, line);
+  EXPECT_EQ(r.out, "");
+}
+
 TEST(Start, ClosedStandardDescriptorsAreOpenedOnDevNull) {
   struct Case {
     int line;

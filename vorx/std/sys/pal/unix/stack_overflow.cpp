@@ -205,7 +205,7 @@ Handler make_handler(bool main_thread) {
   return Handler(base + page);
 }
 
-Handler::~Handler() {
+Handler::~Handler() noexcept(false) {
   if (!armed_) return;
   if (data_ != nullptr) {
     const usize page = page_size();

@@ -35,7 +35,8 @@ class Handler {
   }
   Handler(const Handler&) = delete;
   Handler& operator=(const Handler&) = delete;
-  VORX_API ~Handler();
+  // Can panic (a broken map lock is an internal error), so not noexcept.
+  VORX_API ~Handler() noexcept(false);
 
   // The usable base of the alternate stack this thread got, or null.
   void* stack() const noexcept { return data_; }

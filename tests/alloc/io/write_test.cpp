@@ -61,6 +61,24 @@ TEST(WriteFmt, RendersThroughWriteAll) {
   EXPECT_EQ(s.accepted, "12 and   ab|");
 }
 
+// A writer that renders formatted text its own way.
+struct OwnFormatting final : vorx::alloc::io::Write {
+  int formatted = 0;
+  vorx::core::io::Result<usize> write(vorx::Slice<const vorx::u8> b) override { return vorx::core::Ok(b.size()); }
+  vorx::core::io::Result<void> flush() override { return vorx::core::Ok(); }
+  vorx::core::io::Result<void> write_fmt(const vorx::core::fmt::Arguments&) override {
+    ++formatted;
+    return vorx::core::Ok();
+  }
+};
+
+TEST(WriteFmt, GoesThroughTheWritersOwnFormattingBehindAReference) {
+  OwnFormatting own;
+  vorx::alloc::io::Write& any = own;
+  ASSERT_TRUE(vorx::write<"{}">(any, 1).is_ok());
+  EXPECT_EQ(own.formatted, 1);
+}
+
 TEST(WriteFmt, TheSinkErrorIsReturned) {
   RecordingSink s;
   s.fail_after = 1;

@@ -64,6 +64,7 @@ Result<void> default_write_all_vectored(Write& out, Slice<IoSlice> bufs) {
 Result<usize> Write::write_vectored(Slice<const IoSlice> bufs) { return default_write_vectored(*this, bufs); }
 Result<void> Write::write_all(Slice<const u8> buf) { return default_write_all(*this, buf); }
 Result<void> Write::write_all_vectored(Slice<IoSlice> bufs) { return default_write_all_vectored(*this, bufs); }
+Result<void> Write::write_fmt(const core::fmt::Arguments& args) { return default_write_fmt(*this, args); }
 
 namespace {
 

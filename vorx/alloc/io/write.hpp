@@ -50,7 +50,7 @@ class VORX_API Write {
 
   // Renders `args` with write_all. An error of the sink is returned; a
   // formatting function that fails while the sink did not panics.
-  Result<void> write_fmt(const core::fmt::Arguments& args);
+  virtual Result<void> write_fmt(const core::fmt::Arguments& args);
 
  protected:
   Write() = default;
@@ -66,7 +66,6 @@ VORX_API Result<void> default_write_all_vectored(Write& out, Slice<IoSlice> bufs
 VORX_API Result<usize> default_write_vectored(Write& out, Slice<const IoSlice> bufs);
 VORX_API Result<void> default_write_fmt(Write& out, const core::fmt::Arguments& args);
 
-inline Result<void> Write::write_fmt(const core::fmt::Arguments& args) { return default_write_fmt(*this, args); }
 
 // The panic of a formatted write whose formatting failed while the sink
 // did not: "a formatting trait implementation returned an error when the

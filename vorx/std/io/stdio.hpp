@@ -67,7 +67,7 @@ class VORX_API StdoutLock final : public Write {
   VORX_API Result<void> write_all(Slice<const u8> buf) override;
   VORX_API Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
   VORX_API Result<void> flush() override;
-  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args);
+  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args) override;
   // Moves descriptor 1 out (see Stdout::take_fd).
   VORX_API Result<OwnedFd> take_fd();
 
@@ -91,7 +91,7 @@ class VORX_API Stdout final : public Write {
   VORX_API Result<void> write_all(Slice<const u8> buf) override;
   VORX_API Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
   VORX_API Result<void> flush() override;
-  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args);
+  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args) override;
   // Hands descriptor 1 over: returns a close-on-exec duplicate of it
   // (numbered 3 or above) after writing out what is buffered, and leaves
   // /dev/null open as descriptor 1.
@@ -115,7 +115,7 @@ class VORX_API StderrLock final : public Write {
   VORX_API Result<void> write_all(Slice<const u8> buf) override;
   VORX_API Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
   VORX_API Result<void> flush() override;
-  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args);
+  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args) override;
   VORX_API Result<OwnedFd> take_fd();
 
   // "StderrLock { .. }"
@@ -138,7 +138,7 @@ class VORX_API Stderr final : public Write {
   VORX_API Result<void> write_all(Slice<const u8> buf) override;
   VORX_API Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
   VORX_API Result<void> flush() override;
-  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args);
+  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args) override;
   VORX_API Result<OwnedFd> take_fd();
 
   // "Stderr { .. }"

@@ -35,7 +35,7 @@ class VORX_API StdWriterRaw : public alloc::io::Write {
   VORX_API Result<void> write_all(Slice<const u8> buf) override;
   VORX_API Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
   Result<void> flush() override { return core::Ok(); }
-  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args);
+  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args) override;
 
   int fd() const noexcept { return fd_; }
 

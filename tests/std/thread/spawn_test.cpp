@@ -70,6 +70,26 @@ TEST_F(Spawn, APanicEndsOnlyItsThreadAndComesBackFromJoin) {
   EXPECT_EQ(thread::spawn([] { return 1; }).join().unwrap(), 1);
 }
 
+// A result whose move constructor panics at its `fail_at`th move.
+struct BadMove {
+  int fail_at;
+  int moves = 0;
+  explicit BadMove(int at) : fail_at(at) {}
+  BadMove(BadMove&& o) noexcept(false) : fail_at(o.fail_at), moves(o.moves + 1) {
+    if (moves == fail_at) vorx::panic::raise<"move {} failed">(moves);
+  }
+};
+
+TEST_F(Spawn, AResultWhoseMovePanicsComesBackAsThatPanic) {
+  // Every move on the way from the callable to the joiner's side.
+  for (int at = 1; at <= 4; ++at) {
+    SCOPED_TRACE(at);
+    auto r = thread::spawn([at] { return BadMove(at); }).join();
+    ASSERT_TRUE(r.is_err());
+    EXPECT_EQ(std::string(std::string_view(panic::payload_as_str(r.error()))), "move " + std::to_string(at) + " failed");
+  }
+}
+
 TEST_F(Spawn, IsFinishedOnceTheCallableReturned) {
   std::atomic<bool> release{false};
   auto h = thread::spawn([&] {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/run_program.hpp"
 #include "vorx/std/sys/pal/unix/syscall_fault.hpp"
 #include "vorx/std/sys/thread_local/destructors.hpp"
 #include "vorx/std/sys/thread_local/guard.hpp"
@@ -75,6 +76,12 @@ TEST(LazyKey, ThreadsRacingForTheKeyAllGetTheSameOne) {
   EXPECT_EQ(std::set<pthread_key_t>(seen.begin(), seen.end()).size(), 1u);
   EXPECT_EQ(key.force(), seen[0]);
   EXPECT_NE(seen[0], 0u);
+}
+
+TEST(LazyKey, TheKeyZeroIsTradedForTheNextAndGivenBack) {
+  const auto r = vorx::testing::run_program("tls_keys");
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.out, "guard 1 next 0 again 1\n");
 }
 
 TEST(LazyKey, FailuresAreFatal) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "vorx/alloc/vec/vec.hpp"
+#include "vorx/core/num/int_parse.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 
 namespace vorx::sys::thread::cgroups {
@@ -105,20 +106,6 @@ Str trim(Str text) {
   return Str(v);
 }
 
-// An unsigned decimal number with an optional "+", nothing else.
-Option<u64> parse_unsigned(Str text) {
-  std::string_view v = text;
-  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-  if (v.empty()) return None;
-  u64 value = 0;
-  for (char c : v) {
-    if (c < '0' || c > '9') return None;
-    if (__builtin_mul_overflow(value, u64{10}, &value) || __builtin_add_overflow(value, u64(c - '0'), &value))
-      return None;
-  }
-  return Some(value);
-}
-
 // Splits `text` at the first `sep`: the part before, and after it (None
 // without a separator).
 std::pair<Str, Option<Str>> split_once(Str text, char sep) {
@@ -129,10 +116,18 @@ std::pair<Str, Option<Str>> split_once(Str text, char sep) {
 }
 
 // The quota a "<limit> <period>" pair gives, if both are numbers.
-void lower_quota(usize& quota, Option<u64> limit, Option<u64> period) {
-  if (limit.is_none() || period.is_none() || *period == 0) return;
-  const u64 cpus = *limit / *period;
-  if (cpus < quota) quota = static_cast<usize>(cpus);
+void lower_quota(usize& quota, u64 limit, u64 period) {
+  if (period == 0) return;
+  if (limit / period < quota) quota = static_cast<usize>(limit / period);
+}
+
+// Parses the unsigned decimal `text` (an optional "+", then digits) into
+// `out`; false when it is not one.
+bool parse_into(Str text, u64& out) {
+  core::Result<u64, core::num::ParseIntError> r = vorx::parse<u64>(text);
+  if (r.is_err()) return false;
+  out = r.value();
+  return true;
 }
 
 // Reads a small file into a string buffer.
@@ -151,8 +146,11 @@ usize quota_v2(Str cgroup_root, Str group) {
   while (starts_with(path.as_str(), cgroup_root)) {
     if (read_small(path, "cpu.max", contents)) {
       const Str line = split_once(as_str(contents), '\n').first;
-      auto [limit, period] = split_once(line, ' ');
-      if (period.is_some()) lower_quota(quota, parse_unsigned(limit), parse_unsigned(*period));
+      auto [limit_text, period_text] = split_once(line, ' ');
+      u64 limit = 0;
+      u64 period = 0;
+      if (period_text.is_some() && parse_into(limit_text, limit) && parse_into(*period_text, period))
+        lower_quota(quota, limit, period);
     }
     if (!pop(path)) break;
   }
@@ -167,11 +165,11 @@ Option<usize> quota_v1_at(Str mount, Str group) {
   usize quota = UNLIMITED;
   Vec<u8> contents = Vec<u8>::with_capacity(kQuotaFileCapacity);
   while (starts_with(path.as_str(), mount)) {
-    Option<u64> limit = None;
-    Option<u64> period = None;
-    if (read_small(path, "cpu.cfs_quota_us", contents)) limit = parse_unsigned(trim(as_str(contents)));
-    if (read_small(path, "cpu.cfs_period_us", contents)) period = parse_unsigned(trim(as_str(contents)));
-    lower_quota(quota, limit, period);
+    u64 limit = 0;
+    u64 period = 0;
+    if (read_small(path, "cpu.cfs_quota_us", contents) && parse_into(trim(as_str(contents)), limit) &&
+        read_small(path, "cpu.cfs_period_us", contents) && parse_into(trim(as_str(contents)), period))
+      lower_quota(quota, limit, period);
     if (!pop(path)) break;
   }
   return Some(quota);

@@ -70,12 +70,17 @@ struct Spawned {
     // published.
     auto main = [f = std::decay_t<F>(std::forward<F>(f)), hooks = std::move(hooks),
                  packet = std::move(theirs)]() mutable {
-      auto result = panic::catch_unwind([&]() -> T {
-        std::move(hooks).inherit_and_run();
-        std::decay_t<F> callable = std::move(f);
-        return std::move(callable)();
+      // The outer catch covers handing the result over: a result whose move
+      // panics is handed over as that panic.
+      auto handed = panic::catch_unwind([&] {
+        auto result = panic::catch_unwind([&]() -> T {
+          std::move(hooks).inherit_and_run();
+          std::decay_t<F> callable = std::move(f);
+          return std::move(callable)();
+        });
+        packet->result = Some(std::move(result));
       });
-      packet->result = Some(std::move(result));
+      if (handed.is_err()) packet->result = Some(core::Result<T, alloc::AnyBox>(Err(std::move(handed.error()))));
       packet.reset();
     };
     core::io::Result<sys::thread::NativeThread> native =

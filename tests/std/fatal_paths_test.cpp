@@ -84,10 +84,10 @@ TEST(FatalPaths, PanickingAllocationErrorHookDoesNotUnwindOutOfTheFailure) {
   EXPECT_EQ(r.out, "");
   const std::string err = vorx::testing::mask_thread_ids(r.err);
   // The hook's panic is reported as it starts, then stopped at the failure.
-  EXPECT_EQ(err.rfind("\nthread '<unnamed>' (TID) panicked at tests/programs/fatal_paths.cpp:", 0), 0u)
+  EXPECT_EQ(err.rfind("\nthread 'main' (TID) panicked at tests/programs/fatal_paths.cpp:", 0), 0u)
       << err;
   EXPECT_NE(err.find(std::string(":\nhook panics for 555\n") + kHint +
-                     "\nthread '<unnamed>' (TID) panicked at "),
+                     "\nthread 'main' (TID) panicked at "),
             std::string::npos)
       << err;
   EXPECT_TRUE(err.ends_with(":\npanic in a function that cannot unwind\n"

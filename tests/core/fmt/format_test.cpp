@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/core/fmt/sink.hpp"
+#include "tests/support/text_cases.hpp"
 #include "vorx/fmt.hpp"
 
 namespace {
@@ -12,11 +13,8 @@ namespace {
 using vorx::testing::CollectSink;
 using vorx::testing::render;
 
-struct Case {
-  int line;
-  std::string got;
-  std::string want;
-};
+using Case = vorx::testing::TextCase;
+using vorx::testing::check_texts;
 
 TEST(Format, PlaceholderFeatures) {
   const vorx::Str s = "abc";
@@ -62,10 +60,7 @@ TEST(Format, PlaceholderFeatures) {
       {__LINE__, render<"{}">(static_cast<vorx::i128>(static_cast<vorx::u128>(1) << 127)),
        "-170141183460469231731687303715884105728"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(c.got, c.want);
-  }
+  check_texts(cases);
 }
 
 TEST(Format, IntoStringAndWriteIntoString) {

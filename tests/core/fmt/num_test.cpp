@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/core/fmt/sink.hpp"
+#include "tests/support/text_cases.hpp"
 #include "vorx/fmt.hpp"
 
 namespace {
@@ -15,18 +16,8 @@ using vorx::i128;
 using vorx::u128;
 using vorx::testing::render;
 
-struct Case {
-  int line;
-  std::string got;
-  std::string want;
-};
-
-void check(const Case* cases, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    SCOPED_TRACE(cases[i].line);
-    EXPECT_EQ(cases[i].got, cases[i].want);
-  }
-}
+using Case = vorx::testing::TextCase;
+using vorx::testing::check_texts;
 
 TEST(Integers, Decimal) {
   const u128 ten16 = 10000000000000000ull;
@@ -64,7 +55,7 @@ TEST(Integers, Decimal) {
       {__LINE__, render<"{:1}">(12345), "12345"},
       {__LINE__, render<"{:#}">(5), "5"},
   };
-  check(cases, std::size(cases));
+  check_texts(cases);
 }
 
 TEST(Integers, Radixes) {
@@ -95,7 +86,7 @@ TEST(Integers, Radixes) {
       {__LINE__, render<"{:x?}">(std::int8_t{-1}), "ff"},
       {__LINE__, render<"{:?}">(std::int8_t{-1}), "-1"},
   };
-  check(cases, std::size(cases));
+  check_texts(cases);
 }
 
 TEST(Integers, ExponentForm) {
@@ -126,7 +117,7 @@ TEST(Integers, ExponentForm) {
       {__LINE__, render<"{:.2e}">(~u128{0}), "3.40e38"},
       {__LINE__, render<"{:e}">(std::numeric_limits<std::int64_t>::min()), "-9.223372036854775808e18"},
   };
-  check(cases, std::size(cases));
+  check_texts(cases);
 }
 
 TEST(Integers, Pointers) {
@@ -139,7 +130,7 @@ TEST(Integers, Pointers) {
       {__LINE__, render<"{:>12p}">(p), "  0x1234abcd"},
       {__LINE__, render<"{:?}">(p), "0x1234abcd"},
   };
-  check(cases, std::size(cases));
+  check_texts(cases);
   EXPECT_EQ(render<"{:p}">(&x).substr(0, 2), "0x");
 }
 
@@ -148,7 +139,7 @@ TEST(Integers, Pointers) {
 namespace {
 
 TEST(Integers, DigitCountAtEveryPowerOfTen) {
-  using vorx::core::fmt::num::digits::count_digits;
+  using vorx::core::num::imp::fmt::count_digits;
   EXPECT_EQ(count_digits(0), 1u);
   vorx::u64 p = 1;
   for (unsigned d = 1; d <= 20; ++d) {

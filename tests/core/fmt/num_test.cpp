@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <string>
 
@@ -145,10 +148,45 @@ TEST(Integers, DigitCountAtEveryPowerOfTen) {
   for (unsigned d = 1; d <= 20; ++d) {
     SCOPED_TRACE(d);
     EXPECT_EQ(count_digits(p), d);
-    if (d > 1) EXPECT_EQ(count_digits(p - 1), d - 1);
+    if (d > 1) {
+      EXPECT_EQ(count_digits(p - 1), d - 1);
+    }
     if (d < 20) p *= 10;
   }
   EXPECT_EQ(count_digits(~vorx::u64{0}), 20u);
+}
+
+// The digit writer against snprintf: every value below 10^6, both sides of
+// every power of ten and of two, and random values of every length.
+TEST(Integers, DigitWriterMatchesReference) {
+  const auto check_one = [](vorx::u64 n) {
+    char want[32];
+    std::snprintf(want, sizeof want, "%llu", static_cast<unsigned long long>(n));
+    // Guard bytes on both sides of the room for the longest number.
+    char buf[4 + vorx::core::num::imp::fmt::kMaxU64Digits + 4];
+    std::memset(buf, '#', sizeof buf);
+    char* const end = buf + sizeof buf - 4;
+    char* const start = vorx::core::num::imp::fmt::decimal_u64(n, end);
+    ASSERT_EQ(std::string(start, end), want) << n;
+    ASSERT_EQ(std::string(buf, start) + std::string(end, buf + sizeof buf),
+              std::string(static_cast<size_t>(start - buf) + 4, '#'))
+        << "wrote outside the digits for " << n;
+  };
+  for (vorx::u64 n = 0; n < 1000000; ++n) check_one(n);
+  for (vorx::u64 p = 10; p <= 10000000000000000000ull; p *= 10) {
+    for (vorx::u64 d = 0; d < 3; ++d) {
+      check_one(p - 1 - d);
+      check_one(p + d);
+    }
+    if (p > ~vorx::u64{0} / 10) break;
+  }
+  for (unsigned b = 1; b < 64; ++b) {
+    check_one((vorx::u64{1} << b) - 1);
+    check_one(vorx::u64{1} << b);
+  }
+  check_one(~vorx::u64{0});
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 2000000; ++i) check_one(rng() >> (rng() % 64));
 }
 
 }  // namespace

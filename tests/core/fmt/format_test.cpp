@@ -48,6 +48,17 @@ TEST(Format, PlaceholderFeatures) {
       {__LINE__, render<"[{:5.1}]">(s), "[a    ]"},
       {__LINE__, render<"[{:{}}]">(s, 5), "[abc  ]"},
       {__LINE__, render<"[{:>{}.{}}]">(s, 4, 2), "[  ab]"},
+      // Width and precision named by "n$", and the precision of ".*" taken
+      // before the value.
+      {__LINE__, render<"[{:1$}]">(7, 5), "[    7]"},
+      {__LINE__, render<"[{:.1$}]">(s, 2), "[ab]"},
+      {__LINE__, render<"[{:>1$.2$}]">(s, 6, 1), "[     a]"},
+      {__LINE__, render<"[{:0$}]">(3), "[  3]"},
+      {__LINE__, render<"[{:03$}|{:<2$}]">(4, 6, 3, 5), "[00004|6  ]"},
+      {__LINE__, render<"[{:.*}]">(2, s), "[ab]"},
+      {__LINE__, render<"[{:.*}|{}]">(1, s, 9), "[a|9]"},
+      {__LINE__, render<"[{:>5.*}]">(2, s), "[   ab]"},
+      {__LINE__, render<"[{1:.*}]">(2, s), "[ab]"},
       {__LINE__, render<"[{:>{1}}] [{}]">(s, 5), "[  abc] [5]"},
       {__LINE__, render<"[{0:?}] [{0}]">(s), "[\"abc\"] [abc]"},
       {__LINE__, render<"{}{}">(true, false), "truefalse"},

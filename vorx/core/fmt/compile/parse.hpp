@@ -6,7 +6,9 @@
 //   {[index][:[[fill]align][sign][#][0][width][.precision][type]]}
 //   align      "<" left, "^" center, ">" right
 //   sign       "+" or "-"
-//   width, precision   a number, or "{}" / "{n}": a count taken from an argument
+//   width, precision   a number, or a count taken from an argument: "{}" (the
+//              next one), "{n}" or "n$" (argument n); ".*" takes the
+//              precision from the next argument, before the value's own
 //   type       "" Display, "?" Debug, "x?" / "X?" Debug in hexadecimal, "x", "X",
 //              "o", "b", "e", "E", "p"; "#?" is pretty Debug
 // "{{" and "}}" are literal braces.
@@ -141,10 +143,19 @@ constexpr u16 parse_number(const char (&s)[N], usize& i, usize end, NumberOf wha
 constexpr bool is_align(char c) { return c == '<' || c == '^' || c == '>'; }
 constexpr u32 align_bits(char c) { return c == '<' ? 0u : c == '>' ? 1u : 2u; }
 
-// A count: a number, or "{}" / "{n}" naming an argument.
+// A count: a number, or "{}" / "{n}" / "n$" naming an argument.
 template <usize N>
 constexpr void parse_count(const char (&s)[N], usize& i, usize end, u16& next_auto, CountKind& kind,
                            u16& value) {
+  // "n$": the digits name an argument.
+  usize k = i;
+  while (k < end && is_digit(s[k])) ++k;
+  if (k > i && k < end && s[k] == '$') {
+    value = parse_number(s, i, end, NumberOf::ArgumentIndex);
+    ++i;
+    kind = CountKind::FromArg;
+    return;
+  }
   if (i < end && s[i] == '{') {
     ++i;
     if (i < end && is_digit(s[i])) {
@@ -165,11 +176,14 @@ constexpr void parse_count(const char (&s)[N], usize& i, usize end, u16& next_au
 template <usize N>
 constexpr Placeholder parse_placeholder(const char (&s)[N], usize i, usize end, u16& next_auto) {
   Placeholder ph;
-  if (i < end && is_digit(s[i])) {
-    ph.arg = parse_number(s, i, end, NumberOf::ArgumentIndex);
-  } else {
-    ph.arg = next_auto++;
-  }
+  const bool implicit = !(i < end && is_digit(s[i]));
+  // With ".*" the precision takes the next argument first, so an implicit
+  // value index is given out after it.
+  bool star = false;
+  for (usize k = i; k + 1 < end; ++k)
+    if (s[k] == '.' && s[k + 1] == '*') star = true;
+  if (!implicit) ph.arg = parse_number(s, i, end, NumberOf::ArgumentIndex);
+  else if (!star) ph.arg = next_auto++;
   if (i == end) return ph;
   if (s[i] != ':') errors::unexpected_character_in_placeholder();
   ++i;
@@ -202,16 +216,24 @@ constexpr Placeholder parse_placeholder(const char (&s)[N], usize i, usize end, 
     bits |= flags::kAlternate;
     ++i;
   }
-  if (i < end && s[i] == '0') {
+  // "0" is the flag unless it names argument 0 ("0$").
+  if (i < end && s[i] == '0' && !(i + 1 < end && s[i + 1] == '$')) {
     bits |= flags::kSignAwareZeroPad;
     ++i;
   }
   parse_count(s, i, end, next_auto, ph.width_kind, ph.width);
   if (i < end && s[i] == '.') {
     ++i;
-    parse_count(s, i, end, next_auto, ph.precision_kind, ph.precision);
+    if (i < end && s[i] == '*') {
+      ++i;
+      ph.precision_kind = CountKind::FromArg;
+      ph.precision = next_auto++;
+    } else {
+      parse_count(s, i, end, next_auto, ph.precision_kind, ph.precision);
+    }
     if (ph.precision_kind == CountKind::None) errors::unexpected_character_in_placeholder();
   }
+  if (implicit && star) ph.arg = next_auto++;
   // The type.
   const usize rest = end - i;
   const auto is = [&](const char* t) {

@@ -122,6 +122,18 @@ struct Celsius {
   int degrees;
 };
 
+// Pads its whole rendering; counts how often it renders.
+struct Range {
+  int from, to;
+  mutable int renders = 0;
+  vorx::core::fmt::Result fmt(vorx::core::fmt::Formatter& f) const {
+    return f.pad_rendered([&](vorx::core::fmt::Formatter& g) {
+      ++renders;
+      return vorx::write<"{}..{}">(g, from, to);
+    });
+  }
+};
+
 }  // namespace
 
 template <>
@@ -136,6 +148,29 @@ TEST(Format, UserTypes) {
   EXPECT_EQ(render<"{} {:?}">(p, p), "(1, -2) Point { x: 1, y: -2 }");
   EXPECT_EQ(render<"{:#?}">(p), "Point {\n    x: 1,\n    y: -2,\n}");
   EXPECT_EQ(render<"{}">(Celsius{21}), "21°C");
+}
+
+TEST(Format, PadRenderedPadsTheWhole) {
+  const Range r{3, 17};
+  const Case cases[] = {
+      {__LINE__, render<"[{}]">(r), "[3..17]"},
+      {__LINE__, render<"[{:9}]">(r), "[3..17    ]"},
+      {__LINE__, render<"[{:>9}]">(r), "[    3..17]"},
+      {__LINE__, render<"[{:é^10}]">(r), "[éé3..17ééé]"},
+      {__LINE__, render<"[{:3}]">(r), "[3..17]"},
+      {__LINE__, render<"[{:>1$}]">(r, 6), "[ 3..17]"},
+  };
+  check_texts(cases);
+  // Without a width it renders once, straight into the sink.
+  CollectSink sink;
+  r.renders = 0;
+  ASSERT_TRUE(vorx::write<"{}">(sink, r).is_ok());
+  EXPECT_EQ(r.renders, 1);
+  // A failing sink stops it: nothing after the fill that failed.
+  CollectSink failing;
+  failing.fail_at = 1;
+  EXPECT_TRUE(vorx::write<"{:>9}">(failing, r).is_err());
+  EXPECT_EQ(failing.text, "");
 }
 
 TEST(Format, VocabularyTypes) {

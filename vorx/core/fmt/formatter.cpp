@@ -145,4 +145,35 @@ Result Formatter::pad_formatted_parts(const Formatted& formatted) {
 
 Result Formatter::write_formatted_parts(const Formatted& formatted) { return formatted.write(out_); }
 
+namespace {
+
+// Counts the characters written into it.
+struct CharCounter {
+  usize chars = 0;
+  Result write_str(Str text) {
+    chars += str::count::count_chars(text);
+    return Ok();
+  }
+};
+
+}  // namespace
+
+Result Formatter::pad_rendered_with(const void* renderer, Result (*render)(const void*, Formatter&)) {
+  if (!(options_.flags & flags::kWidthGiven)) return render(renderer, *this);
+  FormattingOptions inner = options_;
+  inner.flags = (inner.flags & ~(flags::kWidthGiven | flags::kFillMask | flags::kAlignMask)) | u32{' '} |
+                flags::kAlignUnknown;
+  inner.width = 0;
+  CharCounter counter;
+  Formatter measuring(Write::of(counter), inner);
+  if (render(renderer, measuring).is_err()) return Err(Error{});
+  Formatter writing(out_, inner);
+  if (counter.chars >= options_.width) return render(renderer, writing);
+  const Padding pad = split(static_cast<u16>(options_.width - counter.chars), options_.get_align(), Alignment::Left);
+  const char32 fill = options_.get_fill();
+  if (write_fill(out_, fill, pad.pre).is_err()) return Err(Error{});
+  if (render(renderer, writing).is_err()) return Err(Error{});
+  return write_fill(out_, fill, pad.post);
+}
+
 }  // namespace vorx::core::fmt

@@ -8,7 +8,7 @@
 //   bool      Display and Debug: "true" / "false", padded
 //   char32_t  Display: the character, padded; Debug: quoted and escaped
 //   char      as char32_t of its byte value
-//   Str, string literals, const char*
+//   Str, string literals, const char*, char*
 //             Display: the text, padded; Debug: quoted and escaped
 //   T*        Pointer: "0x" and hexadecimal ("{:p}"); Debug as Pointer
 #pragma once
@@ -246,6 +246,14 @@ struct Display<const char*> {
 template <>
 struct Debug<const char*> {
   static Result fmt(const char* const& s, Formatter& f) { return debug_str(Str::from_cstr(s), f); }
+};
+template <>
+struct Display<char*> {
+  static Result fmt(char* const& s, Formatter& f) { return fmt_str(Str::from_cstr(s), f); }
+};
+template <>
+struct Debug<char*> {
+  static Result fmt(char* const& s, Formatter& f) { return debug_str(Str::from_cstr(s), f); }
 };
 
 // ------------------------------------------------------------------ pointers

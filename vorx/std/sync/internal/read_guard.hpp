@@ -7,14 +7,14 @@
 #include <utility>
 
 #include "vorx/core/fmt/formatter.hpp"
-#include "vorx/std/sync/debug_support.hpp"
+#include "vorx/std/sync/internal/debug_support.hpp"
 
 namespace vorx::sync::detail {
 
 // Lock is the RwLock that made the guard and names it a friend; T is its
 // value type.
 template <class Lock, class T>
-class [[nodiscard]] ReadGuard {
+class [[nodiscard]] ReadGuard : public GuardedForms<ReadGuard<Lock, T>, T> {
  public:
   ReadGuard(ReadGuard&& other) noexcept : lock_(std::exchange(other.lock_, nullptr)) {}
   // Releases what this guard holds, then takes over `other`.
@@ -31,13 +31,6 @@ class [[nodiscard]] ReadGuard {
 
   const T& operator*() const noexcept { return lock_->data_; }
   const T* operator->() const noexcept { return &lock_->data_; }
-
-  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires Debuggable<T> {
-    return core::fmt::Debug<T>::fmt(lock_->data_, f);
-  }
-  core::fmt::Result fmt(core::fmt::Formatter& f) const requires Displayable<T> {
-    return core::fmt::Display<T>::fmt(lock_->data_, f);
-  }
 
  private:
   friend Lock;

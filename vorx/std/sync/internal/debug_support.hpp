@@ -23,4 +23,17 @@ concept Displayable = core::fmt::Implements<core::fmt::Display, T>;
 
 using core::cell::detail::debug_cell;
 
+// The guarded value's own Debug and Display forms, for the guards (`Guard`
+// derives from this and dereferences to the value).
+template <class Guard, class T>
+class GuardedForms {
+ public:
+  core::fmt::Result fmt_debug(Formatter& f) const requires Debuggable<T> {
+    return core::fmt::Debug<T>::fmt(*static_cast<const Guard&>(*this), f);
+  }
+  core::fmt::Result fmt(Formatter& f) const requires Displayable<T> {
+    return core::fmt::Display<T>::fmt(*static_cast<const Guard&>(*this), f);
+  }
+};
+
 }  // namespace vorx::sync::detail

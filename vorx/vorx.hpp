@@ -32,7 +32,12 @@
 #include "vorx/alloc/vec/vec.hpp"
 
 #include "vorx/std/alloc/alloc_error_hook.hpp"
+#include "vorx/std/io/capture.hpp"
 #include "vorx/std/io/error.hpp"
+#include "vorx/std/io/owned_fd.hpp"
+#include "vorx/std/io/pipe.hpp"
+#include "vorx/std/io/print.hpp"
+#include "vorx/std/io/stdio.hpp"
 #include "vorx/std/panic/backtrace_style.hpp"
 #include "vorx/std/panic/catch_unwind.hpp"
 #include "vorx/std/panic/hook.hpp"
@@ -40,7 +45,10 @@
 #include "vorx/std/panic/raise.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
 #include "vorx/std/process/abort.hpp"
+#include "vorx/std/process/exit.hpp"
+#include "vorx/std/rt/cleanup.hpp"
 #include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/rt/start.hpp"
 #include "vorx/std/time/time.hpp"
 #include "vorx/std/sys/stdio/raw_stderr_sink.hpp"
 

@@ -1,12 +1,20 @@
-// The stack-overflow guard fills these in (an alternate signal stack for the
-// thread, registered with the guard's thread map, and its release). Until it
-// does, a spawned thread has no handler of its own: both are no-ops.
+// A spawned thread's part of the stack overflow guard: its alternate signal
+// stack and its guard range in the guard's map, released when it ends.
 #include "vorx/std/thread/lifecycle/overflow_handler.hpp"
+
+#include "vorx/std/sys/pal/unix/stack_overflow.hpp"
+#include "vorx/std/thread/current/current.hpp"
 
 namespace vorx::thread::lifecycle {
 
-OverflowHandler make_overflow_handler() noexcept { return OverflowHandler{nullptr}; }
+namespace so = sys::pal::unix::stack_overflow;
 
-void drop_overflow_handler(OverflowHandler) noexcept {}
+OverflowHandler make_overflow_handler() {
+  void* raw = nullptr;
+  with_current_name([&](Option<Str> name) { raw = so::make_handler(false, name).into_raw(); });
+  return OverflowHandler{raw};
+}
+
+void drop_overflow_handler(OverflowHandler handler) { so::Handler released = so::Handler::from_raw(handler.data); }
 
 }  // namespace vorx::thread::lifecycle

@@ -13,9 +13,9 @@ struct OverflowHandler {
 };
 
 // Sets up the stack-overflow handler of a thread other than the main one.
-OverflowHandler make_overflow_handler() noexcept;
+OverflowHandler make_overflow_handler();
 
 // Releases what make_overflow_handler set up.
-void drop_overflow_handler(OverflowHandler handler) noexcept;
+void drop_overflow_handler(OverflowHandler handler);
 
 }  // namespace vorx::thread::lifecycle

@@ -38,14 +38,20 @@ struct Storage {
 
 template <class T>
 struct Storage<T, false> {
-  constexpr Storage() noexcept : some_(false) {}
+  // An empty Option holds the empty member, so that GCC's analysis of
+  // uninitialised reads sees the union written on every path.
+  constexpr Storage() noexcept : empty_(), some_(false) {}
   template <class... A>
-  constexpr explicit Storage(std::in_place_t, A&&... args) : value_(std::forward<A>(args)...), some_(true) {}
-  constexpr Storage(const Storage& other) : some_(false) {
-    if (other.some_) construct(other.value_);
+  constexpr explicit Storage(std::in_place_t, A&&... args) : some_(true) {
+    core::construct_at(core::addressof(value_), std::forward<A>(args)...);
   }
-  constexpr Storage(Storage&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : some_(false) {
-    if (other.some_) construct(std::move(other.value_));
+  // A copy or move that panics here leaves no object to destroy, so the flag
+  // may say "some" before the value is built.
+  constexpr Storage(const Storage& other) : some_(other.some_) {
+    if (some_) core::construct_at(core::addressof(value_), other.value_);
+  }
+  constexpr Storage(Storage&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : some_(other.some_) {
+    if (some_) core::construct_at(core::addressof(value_), std::move(other.value_));
   }
   // The old value goes first; a copy or move that then panics leaves None.
   constexpr Storage& operator=(const Storage& other) {
@@ -79,6 +85,7 @@ struct Storage<T, false> {
   }
 
   union {
+    char empty_;
     T value_;
   };
   bool some_;

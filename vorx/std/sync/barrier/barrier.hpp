@@ -38,7 +38,10 @@ class BarrierWaitResult {
 class Barrier {
  public:
   // A barrier for `n` threads.
-  explicit constexpr Barrier(usize n) noexcept : num_threads_(n) {}
+  // The state is given explicitly: clang 14 does not see a nested class
+  // with default member initializers as default-constructible while the
+  // enclosing class is still being defined.
+  explicit constexpr Barrier(usize n) noexcept : lock_(State{}), num_threads_(n) {}
   Barrier(const Barrier&) = delete;
   Barrier& operator=(const Barrier&) = delete;
 

@@ -7,10 +7,10 @@
 // at all), the value.
 #pragma once
 
-#include "vorx/core/base/construct.hpp"
 #include <type_traits>
 #include <utility>
 
+#include "vorx/core/base/construct.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/result/result_ref.hpp"
 #include "vorx/std/sync/internal/debug_support.hpp"

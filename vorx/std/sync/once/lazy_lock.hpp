@@ -10,10 +10,10 @@
 // previously been poisoned".
 #pragma once
 
-#include "vorx/core/base/construct.hpp"
 #include <type_traits>
 #include <utility>
 
+#include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/std/sync/internal/debug_support.hpp"

@@ -9,10 +9,10 @@
 // leaves the cell empty and the next caller tries its own.
 #pragma once
 
-#include "vorx/core/base/construct.hpp"
 #include <type_traits>
 #include <utility>
 
+#include "vorx/core/base/construct.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/core/result/result.hpp"

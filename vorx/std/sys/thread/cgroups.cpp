@@ -306,7 +306,7 @@ usize quota(Str proc_root, Str cgroup_root) {
     }
     // The kernel writes the path with a leading "/"; an empty one is the root.
     const Str g = group->is_empty() ? *group : group->substr_unchecked(1, group->size() - 1);
-    chosen = Some(std::pair<Version, Str>(version, g));
+    chosen.emplace(version, g);
   }
   if (chosen.is_none()) return UNLIMITED;
   if (chosen->first == Version::V2) return quota_v2(cgroup_root, chosen->second);

@@ -191,4 +191,30 @@ TEST(Channel, IterationEndsWhenEverySenderIsGone) {
   EXPECT_EQ(seen, "xyz");
 }
 
+// A value that carries a sender of its own channel.
+struct Carrier {
+  int n;
+  Option<sync::mpsc::Sender<Carrier>> back;
+};
+
+TEST(Channel, QueuedValueHoldingTheLastSenderGoesWithTheReceiver) {
+  within_seconds(20, [] {
+    auto [tx, rx] = channel<Carrier>();
+    tx.send(Carrier{1, Some(tx)}).unwrap();
+    tx.send(Carrier{2, None}).unwrap();
+    { auto gone = std::move(tx); }
+    // The first value's sender keeps the channel open ...
+    EXPECT_EQ(rx.try_recv().unwrap().n, 1);  // ... until it is received and dropped.
+    EXPECT_EQ(rx.recv().unwrap().n, 2);
+    EXPECT_TRUE(rx.recv().is_err());
+
+    // Dropped with the receiver, such a value drops the last sender: outside
+    // the channel's lock, or this would never return.
+    auto [tx2, rx2] = channel<Carrier>();
+    tx2.send(Carrier{3, Some(tx2)}).unwrap();
+    { auto gone = std::move(tx2); }
+    { auto gone = std::move(rx2); }
+  });
+}
+
 }  // namespace

@@ -109,7 +109,7 @@ TEST(FromUtf8, SequencesAtEveryOffsetOfAnAsciiBlock) {
   // sequence must be found wherever it falls.
   const std::vector<std::vector<u8>> pieces = {
       {0xC3, 0xA9}, {0xE2, 0x82, 0xAC}, {0xF0, 0x9F, 0x98, 0x80}, {0x80}, {0xC3}, {0xE2, 0x82}, {0xED, 0xA0, 0x80},
-      {0xF4, 0x90, 0x80, 0x80}, {0xFF}};
+      {0xF4, 0x90, 0x80, 0x80}, {0xFF}, {0xC3, 'm'}, {0xE2, 0x82, 'm'}, {0xF0, 0x9F, 0x98, 'm'}};
   for (const auto& piece : pieces)
     for (usize before = 0; before < 70; ++before)
       for (usize after : {usize{0}, usize{1}, usize{9}, usize{40}}) {
@@ -117,6 +117,23 @@ TEST(FromUtf8, SequencesAtEveryOffsetOfAnAsciiBlock) {
         s.insert(s.end(), piece.begin(), piece.end());
         s.insert(s.end(), after, 'b');
         ASSERT_EQ(ours(s), reference(s)) << "before " << before << " after " << after;
+      }
+}
+
+TEST(FromUtf8, SequencesAtEveryOffsetOfMultiByteText) {
+  // Past ASCII the check runs in blocks: a sequence left open across a
+  // block's start, or broken right after it, must be placed exactly.
+  const std::vector<std::vector<u8>> pieces = {{0xC3, 'm'}, {0xE2, 0x82, 'm'}, {0xF0, 0x9F, 0x98, 'm'}, {0x80}, {0xC3},
+                                               {0xED, 0xA0}, {0xE2, 0x82, 0xAC}};
+  const std::vector<std::vector<u8>> fills = {{0xC3, 0xA9}, {0xE2, 0x82, 0xAC}, {0xF0, 0x9F, 0x98, 0x80}, {'a', 0xC3, 0xA9}};
+  for (const auto& fill : fills)
+    for (const auto& piece : pieces)
+      for (usize before = 0; before < 100; ++before) {
+        std::vector<u8> s;
+        while (s.size() < before) s.insert(s.end(), fill.begin(), fill.end());
+        s.insert(s.end(), piece.begin(), piece.end());
+        s.insert(s.end(), fill.begin(), fill.end());
+        ASSERT_EQ(ours(s), reference(s)) << "before " << before;
       }
 }
 

@@ -64,11 +64,72 @@ inline usize skip_ascii(const u8* p, usize i, usize n) noexcept {
   return i;
 }
 
+
+// The validating automaton, shift-encoded: kDfa[byte] holds, at bit offset
+// `state`, the next state, so one step is `kDfa[b] >> state`. The error
+// state is 0 and stays 0 (every entry's low six bits are 0).
+constexpr u64 kError = 0;
+constexpr u64 kAccept = 6;
+constexpr u64 kTail1 = 12;  // one continuation byte to go
+constexpr u64 kTail2 = 18;
+constexpr u64 kTail3 = 24;
+constexpr u64 kAfterE0 = 30;  // second byte A0..BF (no overlong form)
+constexpr u64 kAfterED = 36;  // second byte 80..9F (no surrogate)
+constexpr u64 kAfterF0 = 42;  // second byte 90..BF (no overlong form)
+constexpr u64 kAfterF4 = 48;  // second byte 80..8F (nothing above U+10FFFF)
+
+constexpr u64 next_state(u64 state, unsigned b) noexcept {
+  const bool cont = b >= 0x80 && b <= 0xBF;
+  switch (state) {
+    case kAccept:
+      if (b < 0x80) return kAccept;
+      if (b >= 0xC2 && b <= 0xDF) return kTail1;
+      if (b == 0xE0) return kAfterE0;
+      if (b == 0xED) return kAfterED;
+      if (b >= 0xE1 && b <= 0xEF) return kTail2;
+      if (b == 0xF0) return kAfterF0;
+      if (b >= 0xF1 && b <= 0xF3) return kTail3;
+      if (b == 0xF4) return kAfterF4;
+      return kError;
+    case kTail1: return cont ? kAccept : kError;
+    case kTail2: return cont ? kTail1 : kError;
+    case kTail3: return cont ? kTail2 : kError;
+    case kAfterE0: return b >= 0xA0 && b <= 0xBF ? kTail1 : kError;
+    case kAfterED: return b >= 0x80 && b <= 0x9F ? kTail1 : kError;
+    case kAfterF0: return b >= 0x90 && b <= 0xBF ? kTail2 : kError;
+    case kAfterF4: return b >= 0x80 && b <= 0x8F ? kTail2 : kError;
+    default: return kError;
+  }
+}
+
+constexpr std::array<u64, 256> kDfa = [] {
+  std::array<u64, 256> t{};
+  for (unsigned b = 0; b < 256; ++b)
+    for (u64 s = kAccept; s <= kAfterF4; s += 6) t[b] |= next_state(s, b) << s;
+  return t;
+}();
+
+// Bytes per automaton block between checks of the state.
+constexpr usize kBlock = 32;
+
+// Past the whole ASCII words from `i`; stops at the word that holds a
+// non-ASCII byte (the automaton takes it from there).
+inline usize skip_ascii_words(const u8* p, usize i, usize n) noexcept {
+  while (i + 32 <= n) {
+    if (((load(p + i) | load(p + i + 8) | load(p + i + 16) | load(p + i + 24)) & kHighs) != 0) break;
+    i += 32;
+  }
+  while (i + 8 <= n && (load(p + i) & kHighs) == 0) i += 8;
+  return i;
+}
+
 }  // namespace
 
-Result<Str, Utf8Error> from_utf8(Slice<const u8> bytes) noexcept {
-  const u8* const p = bytes.data();
-  const usize n = bytes.size();
+namespace {
+
+// The exact check, which also finds where and how the bytes go wrong.
+// Starts at a character boundary; positions are relative to `p`.
+Result<Str, Utf8Error> validate_exact(const u8* p, usize n) noexcept {
   usize i = 0;
   while (i < n) {
     const u8 b = p[i];
@@ -98,6 +159,50 @@ Result<Str, Utf8Error> from_utf8(Slice<const u8> bytes) noexcept {
     if (!continuation(p[i + 3])) return Err(Utf8Error(i, Some(u8{3})));
     i += 4;
   }
+  return Ok(Str(reinterpret_cast<const char*>(p), n));
+}
+
+// The automaton failed in the block that starts at `block` (entered in
+// state `entry`): find the error exactly, from the start of the character
+// that was in progress when the block began.
+Result<Str, Utf8Error> rescan(const u8* p, usize n, usize block, u64 entry) noexcept {
+  usize start = block;
+  if (entry != kAccept) {
+    // The lead byte of the open sequence stands before the block.
+    do --start;
+    while (continuation(p[start]));
+  }
+  Result<Str, Utf8Error> r = validate_exact(p + start, n - start);
+  if (r.is_ok()) return Ok(Str(reinterpret_cast<const char*>(p), n));
+  const Utf8Error e = r.error();
+  return Err(Utf8Error(start + e.valid_up_to(), e.error_len()));
+}
+
+}  // namespace
+
+Result<Str, Utf8Error> from_utf8(Slice<const u8> bytes) noexcept {
+  const u8* const p = bytes.data();
+  const usize n = bytes.size();
+  u64 state = kAccept;
+  usize block = 0;
+  u64 entry = kAccept;
+  usize i = 0;
+  while (i < n) {
+    if (state == kAccept) {
+      i = skip_ascii_words(p, i, n);
+      if (i == n) break;
+    }
+    // One block through the automaton: a load and a shift a byte, with no
+    // branch on the data. Only the end state is looked at.
+    block = i;
+    entry = state;
+    const usize end = n - i < kBlock ? n : i + kBlock;
+    for (; i < end; ++i) state = kDfa[p[i]] >> (state & 63);
+    state &= 63;
+    if (state == kError) return rescan(p, n, block, entry);
+  }
+  // A sequence left open at the end.
+  if (state != kAccept) return rescan(p, n, block, entry);
   return Ok(Str(reinterpret_cast<const char*>(p), n));
 }
 

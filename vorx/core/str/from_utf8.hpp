@@ -8,8 +8,10 @@
 //
 // Valid UTF-8 is the shortest form of each scalar value: no overlong forms,
 // no surrogates (U+D800 to U+DFFF), nothing above U+10FFFF. ASCII is checked
-// a word at a time; everything else byte by byte against the ranges of
-// well-formed sequences.
+// 32 bytes at a time a word at a time; other text goes through a
+// table-driven automaton in blocks of 32 bytes without branching on the
+// data, and only a failing block is scanned again byte by byte to say
+// where and how it fails.
 #pragma once
 
 #include "vorx/core/base/export.hpp"

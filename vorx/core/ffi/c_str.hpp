@@ -95,7 +95,7 @@ class CStr {
   friend std::strong_ordering operator<=>(CStr a, CStr b) noexcept {
     const usize n = a.len_ < b.len_ ? a.len_ : b.len_;
     const int c = n == 0 ? 0 : std::memcmp(a.ptr_, b.ptr_, n);
-    if (c != 0) return c < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
+    if (c != 0) return c <=> 0;
     return a.len_ <=> b.len_;
   }
 

@@ -159,7 +159,7 @@ std::strong_ordering compare_components(Components a, Components b) noexcept {
     const usize common = na < nb ? na : nb;
     usize diff = 0;
     while (diff < common && pa[diff] == pb[diff]) ++diff;
-    if (diff == common && na == nb) return std::strong_ordering::equal;
+    if (diff == common && na == nb) return na <=> nb;  // equal
     usize sep = diff;
     while (sep > 0 && !is_sep(pa[sep - 1])) --sep;
     if (sep > 0) {
@@ -172,8 +172,8 @@ std::strong_ordering compare_components(Components a, Components b) noexcept {
   for (;;) {
     const Option<Component> x = a.next();
     const Option<Component> y = b.next();
-    if (x.is_none()) return y.is_none() ? std::strong_ordering::equal : std::strong_ordering::less;
-    if (y.is_none()) return std::strong_ordering::greater;
+    // The shorter list first; both ended: equal.
+    if (x.is_none() || y.is_none()) return x.is_some() <=> y.is_some();
     if (const auto c = *x <=> *y; c != 0) return c;
   }
 }

@@ -11,10 +11,13 @@
 
 namespace vorx::testing {
 
+// The line the last caught panic reported.
+inline u32 g_panic_line = 0;
+
 // The panic message, or nothing when `f` returned.
 template <class F>
 std::optional<std::string> panic_message(F&& f) {
-  panic::set_hook([](const panic::PanicHookInfo&) {});
+  panic::set_hook([](const panic::PanicHookInfo& info) { g_panic_line = info.location().line; });
   auto r = panic::catch_unwind([&] { std::forward<F>(f)(); });
   (void)panic::take_hook();
   if (r.is_ok()) return std::nullopt;

@@ -139,7 +139,10 @@ TEST(OsStrCut, BoundaryRuleOnMultiByteSequences) {
 
 TEST(OsStrCut, TruncatePanicsInsideASequenceAndKeepsTheString) {
   OsString s(OsStr("a€"));
-  EXPECT_EQ(vorx::testing::panic_message([&] { s.truncate(2); }), "byte index 2 is not an OsStr boundary");
+  vorx::u32 line = 0;
+  EXPECT_EQ(vorx::testing::panic_message([&] { line = __LINE__, s.truncate(2); }),
+            "byte index 2 is not an OsStr boundary");
+  EXPECT_EQ(vorx::testing::g_panic_line, line) << "the panic names the caller's line";
   EXPECT_EQ(s, OsStr("a€"));
   s.truncate(1);
   EXPECT_EQ(s, OsStr("a"));

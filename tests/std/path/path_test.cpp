@@ -308,8 +308,13 @@ TEST(PathBufEdit, ArgumentsThatViewThePathItself) {
 
 TEST(PathBufEdit, SeparatorInExtensionPanicsAndLeavesThePath) {
   PathBuf p = "a.txt";
-  EXPECT_EQ(vorx::testing::panic_message([&] { p.set_extension("x/y"); }),
+  vorx::u32 line = 0;
+  EXPECT_EQ(vorx::testing::panic_message([&] { line = __LINE__, p.set_extension("x/y"); }),
             "extension cannot contain path separators: \"x/y\"");
+  EXPECT_EQ(vorx::testing::g_panic_line, line) << "the panic names the caller's line";
+  EXPECT_EQ(vorx::testing::panic_message([&] { line = __LINE__, (void)Path("a").with_extension("/"); }),
+            "extension cannot contain path separators: \"/\"");
+  EXPECT_EQ(vorx::testing::g_panic_line, line);
   EXPECT_EQ(vorx::testing::panic_message([&] { p.add_extension("/"); }),
             "extension cannot contain path separators: \"/\"");
   EXPECT_EQ(str(p.as_path()), "a.txt");

@@ -47,14 +47,13 @@ usize end_offset(OsStr whole, OsStr piece) noexcept {
   return static_cast<usize>(piece.data() + piece.size() - whole.data());
 }
 
-[[noreturn]] VORX_COLD void panic_separator_in_extension(OsStr extension) {
-  core::panicking::panic_fmt(vorx::format_args<"extension cannot contain path separators: {:?}">(extension),
-                             core::panicking::Location::caller());
+[[noreturn]] VORX_COLD void panic_separator_in_extension(OsStr extension, const core::panicking::Location& loc) {
+  core::panicking::panic_fmt(vorx::format_args<"extension cannot contain path separators: {:?}">(extension), loc);
 }
 
-void check_extension(OsStr extension) {
+void check_extension(OsStr extension, const core::panicking::Location& loc) {
   if (extension.size() != 0 && std::memchr(extension.data(), '/', extension.size()) != nullptr)
-    panic_separator_in_extension(extension);
+    panic_separator_in_extension(extension, loc);
 }
 
 }  // namespace
@@ -156,17 +155,17 @@ PathBuf Path::with_file_name(OsStr name) const {
   return out;
 }
 
-PathBuf Path::with_extension(OsStr extension) const {
+PathBuf Path::with_extension(OsStr extension, core::panicking::Location loc) const {
   PathBuf out = PathBuf::with_capacity(bytes_.size() + 1 + extension.size());
   out.push(*this);
-  out.set_extension(extension);
+  out.set_extension(extension, loc);
   return out;
 }
 
-PathBuf Path::with_added_extension(OsStr extension) const {
+PathBuf Path::with_added_extension(OsStr extension, core::panicking::Location loc) const {
   PathBuf out = PathBuf::with_capacity(bytes_.size() + 1 + extension.size());
   out.push(*this);
-  out.add_extension(extension);
+  out.add_extension(extension, loc);
   return out;
 }
 
@@ -225,11 +224,11 @@ void PathBuf::set_file_name(OsStr name) {
   push_own(Path(name));
 }
 
-bool PathBuf::set_extension(OsStr extension) {
-  check_extension(extension);
+bool PathBuf::set_extension(OsStr extension, core::panicking::Location loc) {
+  check_extension(extension, loc);
   if (views_self(extension)) {
     const OsString copy(extension);
-    return set_extension(copy.as_os_str());
+    return set_extension(copy.as_os_str(), loc);
   }
   const Option<OsStr> stem = as_path().file_stem();
   if (stem.is_none()) return false;
@@ -242,11 +241,11 @@ bool PathBuf::set_extension(OsStr extension) {
   return true;
 }
 
-bool PathBuf::add_extension(OsStr extension) {
-  check_extension(extension);
+bool PathBuf::add_extension(OsStr extension, core::panicking::Location loc) {
+  check_extension(extension, loc);
   if (views_self(extension)) {
     const OsString copy(extension);
-    return add_extension(copy.as_os_str());
+    return add_extension(copy.as_os_str(), loc);
   }
   const Option<OsStr> name = as_path().file_name();
   if (name.is_none()) return false;

@@ -24,6 +24,7 @@
 #include "vorx/core/ffi/bytes_fmt.hpp"
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/option/option.hpp"
+#include "vorx/core/panicking/location.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/str/str.hpp"
 #include "vorx/std/ffi/os_str.hpp"
@@ -93,8 +94,11 @@ class Path {
   // A copy with `path` pushed (see PathBuf::push).
   VORX_API PathBuf join(Path path) const;
   VORX_API PathBuf with_file_name(OsStr name) const;
-  VORX_API PathBuf with_extension(OsStr extension) const;
-  VORX_API PathBuf with_added_extension(OsStr extension) const;
+  // These two panic when `extension` contains "/".
+  VORX_API PathBuf with_extension(OsStr extension,
+                                  core::panicking::Location loc = core::panicking::Location::caller()) const;
+  VORX_API PathBuf with_added_extension(OsStr extension,
+                                        core::panicking::Location loc = core::panicking::Location::caller()) const;
 
   // Lossy text for "{}" (see OsStr::display).
   class Display;

@@ -55,10 +55,12 @@ class PathBuf {
   VORX_API void set_file_name(OsStr name);
   // Replaces the extension (or removes it for an empty one); false when
   // there is no file name. Panics when `extension` contains "/".
-  VORX_API bool set_extension(OsStr extension);
+  VORX_API bool set_extension(OsStr extension,
+                              core::panicking::Location loc = core::panicking::Location::caller());
   // Appends "." and `extension` to the file name; false when there is no
   // file name. Panics when `extension` contains "/".
-  VORX_API bool add_extension(OsStr extension);
+  VORX_API bool add_extension(OsStr extension,
+                              core::panicking::Location loc = core::panicking::Location::caller());
   // Adds or removes one final "/" (the root stays).
   VORX_API void set_trailing_sep(bool trailing_sep);
   VORX_API void push_trailing_sep();
@@ -88,7 +90,9 @@ class PathBuf {
   Result<PathBuf, NormalizeError> normalize_lexically() const { return as_path().normalize_lexically(); }
   PathBuf join(Path path) const { return as_path().join(path); }
   PathBuf with_file_name(OsStr name) const { return as_path().with_file_name(name); }
-  PathBuf with_extension(OsStr extension) const { return as_path().with_extension(extension); }
+  PathBuf with_extension(OsStr extension, core::panicking::Location loc = core::panicking::Location::caller()) const {
+    return as_path().with_extension(extension, loc);
+  }
   Path::Display display() const noexcept { return as_path().display(); }
 
   friend bool operator==(const PathBuf& a, const PathBuf& b) noexcept { return a.as_path() == b.as_path(); }

@@ -21,7 +21,7 @@
 namespace {
 thread_local bool t_counting = false;
 thread_local int t_allocations = 0;
-void note_allocation() {
+[[maybe_unused]] void note_allocation() {
   if (t_counting) ++t_allocations;
 }
 }  // namespace

@@ -105,12 +105,6 @@ class Components {
     return compare_components(a, b);
   }
 
-  // The remaining bytes and the state of each end (for tests and the
-  // comparison's fast path).
-  OsStr remaining() const noexcept { return rest_; }
-  State front_state() const noexcept { return front_; }
-  State back_state() const noexcept { return back_; }
-
  private:
   bool finished() const noexcept { return front_ == State::Done || back_ == State::Done || front_ > back_; }
   bool include_cur_dir() const noexcept;

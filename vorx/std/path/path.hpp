@@ -104,10 +104,8 @@ class Path {
   class Display;
   Display display() const noexcept;
 
-  friend bool operator==(Path a, Path b) noexcept {
-    return (a.bytes_.size() == b.bytes_.size() && a.bytes_ == b.bytes_) ||
-           compare_components(a.components(), b.components()) == 0;
-  }
+  // Equal bytes settle at once; otherwise component by component.
+  friend bool operator==(Path a, Path b) noexcept { return compare_components(a.components(), b.components()) == 0; }
   friend std::strong_ordering operator<=>(Path a, Path b) noexcept {
     return compare_components(a.components(), b.components());
   }

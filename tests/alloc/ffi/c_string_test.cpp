@@ -4,36 +4,19 @@
 
 #include <string>
 
+#include "tests/support/byte_text.hpp"
 #include "vorx/fmt.hpp"
 #include "vorx/std/ffi/ffi.hpp"
 
 namespace {
 
-using vorx::u8;
-using vorx::usize;
-using vorx::Vec;
-using vorx::ffi::CStr;
+using vorx::testing::bytes;
+using vorx::testing::vec;
+using vorx::testing::text;
+using vorx::testing::display;
+using vorx::testing::debug;
 using vorx::ffi::CString;
-using vorx::ffi::FromBytesWithNulError;
 using vorx::ffi::FromVecWithNulError;
-
-vorx::Slice<const u8> bytes(std::string_view s) { return {reinterpret_cast<const u8*>(s.data()), s.size()}; }
-Vec<u8> vec(std::string_view s) {
-  Vec<u8> v;
-  v.extend_from_slice(bytes(s));
-  return v;
-}
-template <class T>
-std::string display(const T& v) {
-  const vorx::String s = vorx::format<"{}">(v);
-  return std::string(s.data(), s.size());
-}
-template <class T>
-std::string debug(const T& v) {
-  const vorx::String s = vorx::format<"{:?}">(v);
-  return std::string(s.data(), s.size());
-}
-std::string text(vorx::Slice<const u8> b) { return std::string(reinterpret_cast<const char*>(b.data()), b.size()); }
 
 TEST(CString, MakeAppendsTheNulOrGivesTheBytesBack) {
   const auto ok = CString::make("path/to");

@@ -3,25 +3,14 @@
 
 #include <string>
 
+#include "tests/support/byte_text.hpp"
 #include "vorx/fmt.hpp"
 #include "vorx/std/ffi/ffi.hpp"
 
 namespace {
 
-using vorx::u8;
-using vorx::usize;
-using vorx::Vec;
-using vorx::ffi::CStr;
-using vorx::ffi::CString;
-using vorx::ffi::FromBytesWithNulError;
-using vorx::ffi::FromVecWithNulError;
-
-vorx::Slice<const u8> bytes(std::string_view s) { return {reinterpret_cast<const u8*>(s.data()), s.size()}; }
-template <class T>
-std::string display(const T& v) {
-  const vorx::String s = vorx::format<"{}">(v);
-  return std::string(s.data(), s.size());
-}
+using vorx::testing::bytes;
+using vorx::testing::display;
 
 TEST(FromUtf16, SurrogatesAndOddLength) {
   const vorx::u16 units[] = {'a', 0xD83D, 0xDE00, 0xE9};

@@ -58,9 +58,10 @@ void OsString::push(OsStr s) {
   const usize n = s.size();
   if (n == 0) return;
   // A view of this buffer must be read after growth has moved it.
-  const u8* const base = bytes_.data();
-  const bool inside = base != nullptr && src >= base && src < base + bytes_.capacity();
-  const usize offset = inside ? static_cast<usize>(src - base) : 0;
+  const auto at = reinterpret_cast<uintptr_t>(src);
+  const auto base = reinterpret_cast<uintptr_t>(bytes_.data());
+  const bool inside = bytes_.capacity() != 0 && at >= base && at < base + bytes_.capacity();
+  const usize offset = inside ? at - base : 0;
   bytes_.reserve(n);
   if (inside) src = bytes_.data() + offset;
   std::memmove(bytes_.data() + bytes_.size(), src, n);

@@ -4,8 +4,8 @@
 //
 //   vorx::ffi::OsStr name = "report.txt";
 //   if (auto text = name.to_str()) use(*text);              // when the bytes are UTF-8
-//   vorx::println<"{}">(name.display());                   // lossy: U+FFFD for bad bytes
-//   vorx::println<"{:?}">(name);                           // "a\xFFb"
+//   vorx::format<"{}">(name.display());                    // lossy: U+FFFD for bad bytes
+//   vorx::format<"{:?}">(name);                            // "a\xFFb"
 //
 //   vorx::ffi::OsString s;
 //   vorx::write<"{}-{}">(s, "log", 3);                      // an OsString is a sink

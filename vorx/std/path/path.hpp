@@ -6,7 +6,7 @@
 //   p.extension();                    // Some("1")
 //   p.join("x");                      // PathBuf "/usr/lib/libz.so.1/x"
 //   for (auto c : p.components()) ... // RootDir, Normal("usr"), ...
-//   vorx::println<"{}">(p.display()); // lossy text
+//   vorx::format<"{}">(p.display());  // lossy text
 //
 // A Path is a view like Str: it converts from string literals, const char*,
 // Str, std::string_view, OsStr and String, and never owns its bytes (see

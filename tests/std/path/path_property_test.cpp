@@ -56,7 +56,7 @@ TEST(PathProperties, RandomPaths) {
     const auto list = forward(p);
     ASSERT_EQ(list, backward(p));
 
-    PathBuf popped = p;
+    PathBuf popped(p);
     const bool did_pop = popped.pop();
     const auto parent = p.parent();
     ASSERT_EQ(did_pop, parent.is_some());

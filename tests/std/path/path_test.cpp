@@ -374,6 +374,12 @@ TEST(PathCompare, SpellingsOfOnePathAreEqual) {
   EXPECT_EQ(std::hash<Path>()("a//b/"), std::hash<Path>()("a/b"));
   EXPECT_EQ(std::hash<PathBuf>()(PathBuf("x/./y")), std::hash<Path>()("x/y"));
   EXPECT_EQ(PathBuf("a/b/"), PathBuf("a/b"));
+  // An owned and a borrowed path compare without a copy, either way round.
+  const PathBuf owned = "x//y";
+  EXPECT_TRUE(owned == Path("x/y"));
+  EXPECT_TRUE(Path("x/y/") == owned);
+  EXPECT_TRUE(owned < Path("x/z"));
+  EXPECT_TRUE(Path("x") < owned);
 }
 
 TEST(PathText, DisplayDebugAndConversions) {

@@ -181,6 +181,7 @@ class OsString {
   friend std::strong_ordering operator<=>(const OsString& a, const OsString& b) noexcept {
     return a.as_os_str() <=> b.as_os_str();
   }
+  friend std::strong_ordering operator<=>(const OsString& a, OsStr b) noexcept { return a.as_os_str() <=> b; }
 
  private:
   Vec<u8> bytes_;

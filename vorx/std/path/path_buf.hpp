@@ -29,7 +29,7 @@ class PathBuf {
   PathBuf(Str text) : inner_(OsStr(text)) {}
   PathBuf(std::string_view view) : inner_(OsStr(view)) {}
   PathBuf(OsStr bytes) : inner_(bytes) {}
-  PathBuf(Path path) : inner_(path.as_os_str()) {}
+  explicit PathBuf(Path path) : inner_(path.as_os_str()) {}
   PathBuf(const String& text) : inner_(OsStr(text)) {}
   PathBuf(String&& text) noexcept : inner_(std::move(text)) {}
   PathBuf(OsString&& s) noexcept : inner_(std::move(s)) {}
@@ -96,9 +96,11 @@ class PathBuf {
   Path::Display display() const noexcept { return as_path().display(); }
 
   friend bool operator==(const PathBuf& a, const PathBuf& b) noexcept { return a.as_path() == b.as_path(); }
+  friend bool operator==(const PathBuf& a, Path b) noexcept { return a.as_path() == b; }
   friend std::strong_ordering operator<=>(const PathBuf& a, const PathBuf& b) noexcept {
     return a.as_path() <=> b.as_path();
   }
+  friend std::strong_ordering operator<=>(const PathBuf& a, Path b) noexcept { return a.as_path() <=> b; }
 
  private:
   // Whether `bytes` lie in this buffer (an argument that views the path

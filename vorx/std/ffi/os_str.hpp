@@ -64,6 +64,7 @@ class OsStr {
   static constexpr OsStr from_raw(const char* data, usize size) noexcept { return OsStr(data, size); }
 
   const u8* data() const noexcept { return reinterpret_cast<const u8*>(data_); }
+  constexpr const char* data_chars() const noexcept { return data_; }
   constexpr usize size() const noexcept { return size_; }
   constexpr usize len() const noexcept { return size_; }
   constexpr bool is_empty() const noexcept { return size_ == 0; }

@@ -72,38 +72,43 @@ void Components::trim_right() noexcept {
   }
 }
 
-Option<Component> Components::next() noexcept {
-  while (!finished()) {
-    switch (front_) {
-      case State::Prefix:
-        front_ = State::StartDir;
-        break;
-      case State::StartDir:
-        front_ = State::Body;
-        if (has_physical_root_) {
-          rest_ = rest_.slice_unchecked(1, rest_.size() - 1);
-          return Some(Component::root_dir());
-        }
-        if (include_cur_dir()) {
-          rest_ = rest_.slice_unchecked(1, rest_.size() - 1);
-          return Some(Component::cur_dir());
-        }
-        break;
-      case State::Body: {
-        if (rest_.is_empty()) {
-          front_ = State::Done;
-          break;
-        }
-        const Step s = parse_next();
-        rest_ = rest_.slice_unchecked(s.size, rest_.size() - s.size);
-        if (s.component.is_some()) return s.component;
-        break;
-      }
-      case State::Done:
-        return None;
-    }
+// Past the start: the piece up to the next separator, skipping empty
+// pieces and ".".
+Option<Component> Components::next_in_body() noexcept {
+  const char* p = rest_.data_chars();
+  usize n = rest_.size();
+  while (n != 0) {
+    usize len = 0;
+    while (len < n && p[len] != '/') ++len;
+    const char* piece = p;
+    const usize used = len < n ? len + 1 : n;
+    p += used;
+    n -= used;
+    if (len == 0 || (len == 1 && piece[0] == '.')) continue;
+    rest_ = OsStr::from_raw(p, n);
+    if (len == 2 && piece[0] == '.' && piece[1] == '.') return Some(Component::parent_dir());
+    return Some(Component::normal(OsStr::from_raw(piece, len)));
   }
+  rest_ = OsStr::from_raw(p, 0);
+  front_ = State::Done;
   return None;
+}
+
+Option<Component> Components::next() noexcept {
+  if (front_ == State::Body && back_ == State::Body) return next_in_body();
+  if (finished()) return None;
+  // The front is at the start (the back, still in the body, has not
+  // reached it).
+  front_ = State::Body;
+  if (has_physical_root_) {
+    rest_ = rest_.slice_unchecked(1, rest_.size() - 1);
+    return Some(Component::root_dir());
+  }
+  if (include_cur_dir()) {
+    rest_ = rest_.slice_unchecked(1, rest_.size() - 1);
+    return Some(Component::cur_dir());
+  }
+  return next_in_body();
 }
 
 Option<Component> Components::next_back() noexcept {

@@ -116,6 +116,7 @@ class Components {
     Option<Component> component;
   };
   Step parse_next() const noexcept;
+  Option<Component> next_in_body() noexcept;
   Step parse_next_back() const noexcept;
   void trim_left() noexcept;
   void trim_right() noexcept;

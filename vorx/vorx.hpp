@@ -56,3 +56,6 @@
 #include "vorx/std/thread/id/current_id.hpp"
 #include "vorx/std/thread/id/main_thread.hpp"
 #include "vorx/std/thread/id/thread_id.hpp"
+#include "vorx/core/num/dec2flt/dec2flt.hpp"
+#include "vorx/core/num/int_parse.hpp"
+#include "vorx/std/net/addr.hpp"

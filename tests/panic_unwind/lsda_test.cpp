@@ -285,3 +285,33 @@ TEST(Lsda, EncodedPointerNeverReadsPastTheEnd) {
 }
 
 }  // namespace
+
+// A table handed over with its end: whatever it claims past that end is
+// malformed, and nothing there is read (the end is a guard page, and the
+// claimed lengths point into it).
+TEST(Lsda, BoundedTableNeverReadsPastItsEnd) {
+  struct Bounded {
+    int line;
+    const char* what;
+    Bytes table;
+  };
+  const Bounded cases[] = {
+      {__LINE__, "call-site table longer than the table", {0xff, 0xff, 0x01, 40, 0, 0x20, 0x40, 0}},
+      {__LINE__, "type table ending past the table", {0xff, 0x00, 100, 0x01, 4, 0, 0x20, 0x40, 1}},
+      {__LINE__, "header cut by the end", {0xff, 0x00, 0x80}},
+      {__LINE__, "indirect landing-pad base", cat({{0x80}, le(0x1000, 8), {0xff, 0x01, 4, 0, 0x20, 0x40, 0}})},
+  };
+  for (const Bounded& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case at line " << c.line << ": " << c.what);
+    GuardedTable table(c.table);
+    const Frame frame{kFunc + 4, kFunc, 0, 0};
+    EXPECT_TRUE(find_action(table.data(), table.data() + c.table.size(), frame).is_none());
+  }
+  // A whole table inside its bound reads as it does without one.
+  const Bytes whole = plain({0, 0x20, 0x40, 0});
+  GuardedTable table(whole);
+  vorx::Option<Found> got = find_action(table.data(), table.data() + whole.size(), Frame{kFunc + 4, kFunc, 0, 0});
+  ASSERT_TRUE(got.is_some());
+  EXPECT_EQ(static_cast<int>(got->action), static_cast<int>(Action::Cleanup));
+  EXPECT_EQ(got->landing_pad, kFunc + 0x40);
+}

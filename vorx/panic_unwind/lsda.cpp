@@ -143,15 +143,22 @@ Option<usize> read_encoded_pointer(const u8** pos, const u8* end, u8 enc, const 
 }
 
 Option<Found> find_action(const u8* lsda, const Frame& frame) {
+  return find_action(lsda, reinterpret_cast<const u8*>(kNoLimit), frame);
+}
+
+Option<Found> find_action(const u8* lsda, const u8* end, const Frame& frame) {
   using namespace encoding;
   if (lsda == nullptr) return Some(Found{Action::None, 0});
+  const usize limit = reinterpret_cast<usize>(end);
 
   // The header has no length of its own; its fields are few and short.
-  Reader header(reinterpret_cast<usize>(lsda), kNoLimit);
+  Reader header(reinterpret_cast<usize>(lsda), limit);
   Option<u8> lp_enc = header.byte();
   if (lp_enc.is_none()) return None;
   usize lp_base = frame.func_start;
   if (*lp_enc != kOmit) {
+    // An indirect base is a word somewhere else, outside any bound given.
+    if (limit != kNoLimit && (*lp_enc & kIndirect) != 0) return None;
     Option<usize> base = read_pointer(header, *lp_enc, frame);
     if (base.is_none()) return None;
     lp_base = *base;
@@ -165,7 +172,7 @@ Option<Found> find_action(const u8* lsda, const Frame& frame) {
     Option<u64> offset = header.uleb128();
     if (offset.is_none()) return None;
     ttype_end = header.pos() + static_cast<usize>(*offset);
-    if (ttype_end < header.pos()) return None;
+    if (ttype_end < header.pos() || ttype_end > limit) return None;
   }
 
   Option<u8> cs_enc = header.byte();
@@ -174,7 +181,7 @@ Option<Found> find_action(const u8* lsda, const Frame& frame) {
   if (cs_len.is_none()) return None;
   const usize cs_begin = header.pos();
   const usize cs_end = cs_begin + static_cast<usize>(*cs_len);
-  if (cs_end < cs_begin) return None;
+  if (cs_end < cs_begin || cs_end > limit) return None;
   const usize action_table = cs_end;
 
   Reader sites(cs_begin, cs_end);

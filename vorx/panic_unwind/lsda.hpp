@@ -69,10 +69,16 @@ struct Frame {
 // None); None when the table is malformed or uses an unknown encoding.
 Option<Found> find_action(const u8* lsda, const Frame& frame);
 
+// The same for a table known to end before `end`: nothing at or past `end`
+// is read, and a table that claims more, or takes its landing-pad base
+// through an indirect pointer (a word outside the table), is malformed.
+Option<Found> find_action(const u8* lsda, const u8* end, const Frame& frame);
+
 // Reads one encoded pointer at `*pos` (advancing it) without reading at or
 // beyond `end`. The bases come from `frame`. None for an invalid encoding, a
 // function-relative pointer without a function start, a non-absolute value
-// format without a base, or a read past `end`.
+// format without a base, or a read past `end`. An indirect encoding then
+// reads the word the pointer points at, which lies outside the table.
 Option<usize> read_encoded_pointer(const u8** pos, const u8* end, u8 encoding, const Frame& frame);
 
 }  // namespace vorx::panic_unwind::lsda

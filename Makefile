@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 all: build
 
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh test
 
 $(BUILD)/build.ninja: CMakePresets.json | deps
 	cmake --preset $(PRESET) >/dev/null
@@ -32,17 +32,27 @@ test-asan:
 test-tsan:
 	$(MAKE) test PRESET=tsan
 
-demo: build
-	$(BUILD)/examples/hello
+# The demo and the installed library need only a compiler and CMake: they
+# are built apart from the tests, with nothing else configured.
+demo:
+	@tools/install-deps.sh build
+	cmake -S . -B build/demo -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVORX_BUILD_TESTS=OFF -DVORX_BUILD_BENCHMARKS=OFF >/dev/null
+	cmake --build build/demo -j $(JOBS) --target hello
+	build/demo/examples/hello
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+install:
+	cmake -S . -B build/install -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	  -DVORX_BUILD_TESTS=OFF -DVORX_BUILD_BENCHMARKS=OFF -DVORX_BUILD_EXAMPLES=OFF >/dev/null
+	cmake --build build/install -j $(JOBS) --target vorx
+	cmake --install build/install
 
 # make fuzz TARGET=name SECONDS=n: runs one libFuzzer target (fuzz/targets/)
 # from its checked-in corpus; what it finds goes to build/fuzz/corpus/name.
 TARGET ?=
 SECONDS ?= 60
-fuzz: deps
+fuzz:
+	@tools/install-deps.sh fuzz
 	@[ -n "$(TARGET)" ] || { echo "usage: make fuzz TARGET=name [SECONDS=n]; targets: $$(ls fuzz/targets | sed 's/\.cpp//' | tr '\n' ' ')"; exit 2; }
 	cmake --preset fuzz >/dev/null
 	cmake --build build/fuzz -j $(JOBS) --target fuzz_$(TARGET)
@@ -50,7 +60,10 @@ fuzz: deps
 	build/fuzz/fuzz/fuzz_$(TARGET) -max_total_time=$(SECONDS) -print_final_stats=1 \
 	  build/fuzz/corpus/$(TARGET) fuzz/corpus/$(TARGET)
 
-bench: build
+bench:
+	@tools/install-deps.sh bench
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	tools/run-benchmarks.sh $(BUILD)
 
 clean:

@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, tests and benchmarks need. As root
-# it runs apt-get; otherwise it prints the line to run.
+# Installs the Debian packages one use of the tree needs: `build` (the
+# library and the demo: a compiler and CMake), `test` (the suite: also the
+# test framework, clang for the landing-pad fixtures, the Unicode data and
+# the install check's tools) or `bench` (also the benchmark framework and the
+# peers), or `fuzz` (clang's fuzzing runtime). As root it runs apt-get;
+# otherwise it prints the line to run.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang binutils pkg-config
-          libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev libabsl-dev
-          unicode-data zlib1g-dev hyperfine)
+profile=${1:-test}
+build=(cmake ninja-build g++)
+test=("${build[@]}" clang binutils pkg-config libgtest-dev libgmock-dev unicode-data zlib1g-dev)
+case "$profile" in
+  build) packages=("${build[@]}") ;;
+  test) packages=("${test[@]}") ;;
+  bench) packages=("${test[@]}" libbenchmark-dev libfmt-dev libabsl-dev hyperfine) ;;
+  fuzz) packages=("${build[@]}" clang libclang-rt-14-dev) ;;
+  *) echo "usage: $0 [build|test|bench|fuzz]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,10 @@
 // The whole public surface of the Vorx runtime library.
 #pragma once
 
+#if __cplusplus < 202002L
+#error "the Vorx headers need C++20: compile with -std=c++20 (or -std=gnu++20)"
+#else
+
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/any/any.hpp"
 #include "vorx/core/base/types.hpp"
@@ -59,3 +63,5 @@
 #include "vorx/core/num/dec2flt/dec2flt.hpp"
 #include "vorx/core/num/int_parse.hpp"
 #include "vorx/std/net/addr.hpp"
+
+#endif  // C++20

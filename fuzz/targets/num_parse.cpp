@@ -57,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   float_agrees<double, vorx::u64>(text, strtod);
   float_agrees<float, vorx::u32>(text, strtof);
+#ifdef __FLT16_MAX__
   (void)vorx::parse<_Float16>(vorx::core::Str(text.data(), text.size()));
+#endif
   integer_round_trips<vorx::u64>(text);
   integer_round_trips<vorx::i64>(text);
   integer_round_trips<vorx::i8>(text);

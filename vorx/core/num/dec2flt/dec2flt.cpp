@@ -64,7 +64,9 @@ Result<F, ParseFloatError> parse_float(Str text) noexcept {
 
 template VORX_API Result<double, ParseFloatError> parse_float<double>(Str) noexcept;
 template VORX_API Result<float, ParseFloatError> parse_float<float>(Str) noexcept;
+#ifdef __FLT16_MAX__
 template VORX_API Result<_Float16, ParseFloatError> parse_float<_Float16>(Str) noexcept;
+#endif
 
 fmt::Result ParseFloatError::fmt(fmt::Formatter& f) const {
   return f.pad(kind_ == FloatErrorKind::Empty ? Str("cannot parse float from empty string")

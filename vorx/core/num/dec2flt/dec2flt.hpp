@@ -1,5 +1,5 @@
 // Reading floats: vorx::parse<double>(text), and likewise float and
-// _Float16, give the value nearest to the decimal number the text spells
+// _Float16 (where the compiler has it), give the value nearest to the decimal number the text spells
 // (ties to even), or a ParseFloatError.
 //
 //   vorx::parse<double>("2.5e-3")   // Ok(0.0025)
@@ -26,13 +26,21 @@ VORX_API Result<F, ParseFloatError> parse_float(Str text) noexcept;
 
 extern template VORX_API Result<double, ParseFloatError> parse_float<double>(Str) noexcept;
 extern template VORX_API Result<float, ParseFloatError> parse_float<float>(Str) noexcept;
+#ifdef __FLT16_MAX__
 extern template VORX_API Result<_Float16, ParseFloatError> parse_float<_Float16>(Str) noexcept;
+#endif
 
 }  // namespace vorx::core::num
 
 namespace vorx::core::str {
 template <class F>
-  requires(std::is_same_v<F, double> || std::is_same_v<F, float> || std::is_same_v<F, _Float16>)
+concept ParseableFloat = std::is_same_v<F, double> || std::is_same_v<F, float>
+#ifdef __FLT16_MAX__
+                         || std::is_same_v<F, _Float16>
+#endif
+    ;
+
+template <ParseableFloat F>
 struct FromStr<F> {
   using Err = num::ParseFloatError;
   static Result<F, Err> from_str(Str text) noexcept { return num::parse_float<F>(text); }

@@ -52,6 +52,8 @@ struct FloatInfo<float> {
   static float from_bits(u64 bits) noexcept { return std::bit_cast<float>(u32(bits)); }
 };
 
+// Half precision where the compiler has it (clang 14 on x86-64 does not).
+#ifdef __FLT16_MAX__
 template <>
 struct FloatInfo<_Float16> {
   using Bits = u16;
@@ -71,6 +73,7 @@ struct FloatInfo<_Float16> {
   static constexpr int LARGEST_POWER_OF_TEN = 4;
   static _Float16 from_bits(u64 bits) noexcept { return std::bit_cast<_Float16>(u16(bits)); }
 };
+#endif
 
 // A value as its biased exponent field and mantissa field; an exponent
 // below zero means the method could not decide and another must.

@@ -97,6 +97,8 @@ BiasedFp compute_float(i64 q, u64 w) noexcept {
 
 template BiasedFp compute_float<double>(i64, u64) noexcept;
 template BiasedFp compute_float<float>(i64, u64) noexcept;
+#ifdef __FLT16_MAX__
 template BiasedFp compute_float<_Float16>(i64, u64) noexcept;
+#endif
 
 }  // namespace vorx::core::num::dec2flt

@@ -129,7 +129,7 @@ inline Option<F> try_fast_path(const Number& n) noexcept {
   // Half precision computes in double: the one rounding to f16 after an
   // exact-or-nearly double result cannot land on the wrong side of a tie
   // (the quotient is never that close to a halfway value).
-  using Work = std::conditional_t<std::is_same_v<F, _Float16>, double, F>;
+  using Work = std::conditional_t<(sizeof(F) < sizeof(float)), double, F>;
   Work value;
   if (n.exponent <= I::MAX_EXPONENT_FAST_PATH) {
     const Work m = Work(n.mantissa);

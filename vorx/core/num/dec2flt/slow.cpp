@@ -75,6 +75,8 @@ BiasedFp parse_long_mantissa(Cursor text) noexcept {
 
 template BiasedFp parse_long_mantissa<double>(Cursor) noexcept;
 template BiasedFp parse_long_mantissa<float>(Cursor) noexcept;
+#ifdef __FLT16_MAX__
 template BiasedFp parse_long_mantissa<_Float16>(Cursor) noexcept;
+#endif
 
 }  // namespace vorx::core::num::dec2flt

@@ -7,6 +7,7 @@
 // routines, catch clean-up) rather than of writing the report.
 #include <benchmark/benchmark.h>
 
+#include "vorx/std/panicking/hook.hpp"
 #include "vorx/vorx.hpp"
 
 namespace {
@@ -70,6 +71,62 @@ void BM_CxxThrowCatch10Frames(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CxxThrowCatch10Frames);
+
+// What a panic adds to the raise and the walk, one piece at a time. First
+// the C++ case with two more frames that hold nothing to destroy, as
+// catch_unwind's trampoline and the body it calls do.
+template <int Extra>
+[[gnu::noinline]] int plain_frames() {
+  int r;
+  if constexpr (Extra == 0) {
+    r = frames<Throw>(kFrames - 1);
+  } else {
+    r = plain_frames<Extra - 1>();
+  }
+  benchmark::DoNotOptimize(r);
+  return r + 1;
+}
+
+void BM_CxxThrowCatch10FramesAnd2Plain(benchmark::State& state) {
+  for (auto _ : state) {
+    bool caught = false;
+    try {
+      plain_frames<2>();
+    } catch (int) {
+      caught = true;
+    }
+    benchmark::DoNotOptimize(caught);
+  }
+}
+BENCHMARK(BM_CxxThrowCatch10FramesAnd2Plain);
+
+// The hook's read lock, taken and released once per panic.
+void BM_HookReadLock(benchmark::State& state) {
+  for (auto _ : state) {
+    auto hook = vorx::panicking::HOOK.read();
+    benchmark::DoNotOptimize(hook->is_default());
+  }
+}
+BENCHMARK(BM_HookReadLock);
+
+// The payload's box: a static text moved to the heap and released.
+void BM_PayloadBox(benchmark::State& state) {
+  for (auto _ : state) {
+    vorx::AnyBox boxed = vorx::AnyBox::make(vorx::Str("bench"));
+    benchmark::DoNotOptimize(boxed.as_ref().data);
+  }
+}
+BENCHMARK(BM_PayloadBox);
+
+// The exception object's 64 bytes, allocated and freed.
+void BM_ExceptionObject(benchmark::State& state) {
+  for (auto _ : state) {
+    void* p = __vorxc::__vorx_alloc(64, 16);
+    benchmark::DoNotOptimize(p);
+    __vorxc::__vorx_dealloc(p, 64, 16);
+  }
+}
+BENCHMARK(BM_ExceptionObject);
 
 }  // namespace
 

@@ -124,10 +124,10 @@ TEST(Slice, CheckedAccess) {
 }
 
 TEST(TypeId, DistinguishesTypesAndIgnoresSpelling) {
-  static_assert(core::TypeId::of<int>() == core::TypeId::of<int>());
-  static_assert(core::TypeId::of<int>() != core::TypeId::of<unsigned>());
-  static_assert(core::TypeId::of<Str>() != core::TypeId::of<const char*>());
-  static_assert(core::TypeId::of<const char*>() == core::TypeId::of<const char *>());
+  EXPECT_TRUE(core::TypeId::of<int>() == core::TypeId::of<int>());
+  EXPECT_TRUE(core::TypeId::of<int>() != core::TypeId::of<unsigned>());
+  EXPECT_TRUE(core::TypeId::of<Str>() != core::TypeId::of<const char*>());
+  EXPECT_TRUE(core::TypeId::of<const char*>() == core::TypeId::of<const char *>());
 }
 
 }  // namespace

@@ -127,6 +127,11 @@ TEST(Lsda, CallSitesAndActions) {
        found(Action::Cleanup, kFunc + 0x40)},
       {__LINE__, "second action record", typed({0x00, 0x20, 0x40, 3}, {0x00, 0x00, 0x02, 0x7d}, 2),
        0x04, found(Action::Catch, kFunc + 0x40)},
+      // A clean-up record needs no type table.
+      {__LINE__, "type index 0 without a type table", cat({plain({0x00, 0x20, 0x40, 1}), {0x00, 0x00}}),
+       0x04, found(Action::Cleanup, kFunc + 0x40)},
+      {__LINE__, "second record, type index 0, without a type table",
+       cat({plain({0x00, 0x20, 0x40, 3}), {0x7f, 0x00, 0x00, 0x7d}}), 0x04, found(Action::Cleanup, kFunc + 0x40)},
   };
   for (const Case& c : cases) check(c);
 }
@@ -187,7 +192,9 @@ TEST(Lsda, MalformedTables) {
        cat({{0xff, 0xff, 0x03, 6}, le(0, 4), le(0x20, 2)}), 4, kMalformed},
       {__LINE__, "ULEB128 field cut by the table length", {0xff, 0xff, 0x01, 2, 0, 0x80}, 4,
        kMalformed},
-      {__LINE__, "action record without a type table", {0xff, 0xff, 0x01, 4, 0, 0x20, 0x40, 1, 1, 0},
+      {__LINE__, "catch record without a type table", {0xff, 0xff, 0x01, 4, 0, 0x20, 0x40, 1, 1, 0},
+       4, kMalformed},
+      {__LINE__, "filter record without a type table", {0xff, 0xff, 0x01, 4, 0, 0x20, 0x40, 1, 0x7f, 0},
        4, kMalformed},
       {__LINE__, "action record past the type table", typed({0x00, 0x20, 0x40, 9}, {0x01, 0x00}, 0),
        4, kMalformed},
@@ -300,6 +307,9 @@ TEST(Lsda, BoundedTableNeverReadsPastItsEnd) {
       {__LINE__, "type table ending past the table", {0xff, 0x00, 100, 0x01, 4, 0, 0x20, 0x40, 1}},
       {__LINE__, "header cut by the end", {0xff, 0x00, 0x80}},
       {__LINE__, "indirect landing-pad base", cat({{0x80}, le(0x1000, 8), {0xff, 0x01, 4, 0, 0x20, 0x40, 0}})},
+      // Without a type table the action records end with the table.
+      {__LINE__, "action record past the end, no type table", {0xff, 0xff, 0x01, 4, 0, 0x20, 0x40, 3, 0}},
+      {__LINE__, "action record cut by the end, no type table", {0xff, 0xff, 0x01, 4, 0, 0x20, 0x40, 1, 0x80}},
   };
   for (const Bounded& c : cases) {
     SCOPED_TRACE(::testing::Message() << "case at line " << c.line << ": " << c.what);
@@ -307,8 +317,9 @@ TEST(Lsda, BoundedTableNeverReadsPastItsEnd) {
     const Frame frame{kFunc + 4, kFunc, 0, 0};
     EXPECT_TRUE(find_action(table.data(), table.data() + c.table.size(), frame).is_none());
   }
-  // A whole table inside its bound reads as it does without one.
-  const Bytes whole = plain({0, 0x20, 0x40, 0});
+  // A whole table inside its bound reads as it does without one, a clean-up
+  // action record without a type table included.
+  const Bytes whole = cat({plain({0, 0x20, 0x40, 1}), {0x00, 0x00}});
   GuardedTable table(whole);
   vorx::Option<Found> got = find_action(table.data(), table.data() + whole.size(), Frame{kFunc + 4, kFunc, 0, 0});
   ASSERT_TRUE(got.is_some());

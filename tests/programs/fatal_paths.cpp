@@ -17,6 +17,8 @@ void custom_hook(Layout layout) {
   if (write(2, line, static_cast<size_t>(n)) < 0) _exit(3);
 }
 
+[[noreturn]] void panicking_hook(Layout layout) { vorx::panic::raise<"hook panics for {}">(layout.size); }
+
 const char* reason(vorx::Option<panic_count::MustAbort> r) {
   if (r.is_none()) return "none";
   return *r == panic_count::MustAbort::AlwaysAbort ? "always-abort" : "in-hook";
@@ -36,6 +38,12 @@ int main(int argc, char** argv) {
   if (!strcmp(mode, "oom-hook")) {
     vorx::alloc::set_alloc_error_hook(custom_hook);
     vorx::alloc::alloc::handle_alloc_error(Layout{4096, 64});
+  }
+  if (!strcmp(mode, "oom-panicking-hook")) {
+    vorx::alloc::set_alloc_error_hook(panicking_hook);
+    auto r = vorx::panic::catch_unwind([] { vorx::alloc::alloc::handle_alloc_error(Layout{555, 8}); });
+    printf("unwound out of the allocation failure: %d\n", r.is_err());
+    return 0;
   }
   if (!strcmp(mode, "oom-entry")) __vorxc::__vorx_alloc_error_handler(99, 1);
   if (!strcmp(mode, "oom-report-twice")) {

@@ -15,20 +15,37 @@ struct AbortCase {
   int line;
   const char* mode;
   const char* err;
+  // VORX_BACKTRACE for the child; null leaves it unset.
+  const char* backtrace = nullptr;
 };
+
+#define VORX_HINT "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n"
+constexpr const char* kHint = VORX_HINT;
+
+ProgramOptions with_backtrace(const char* mode, const char* backtrace) {
+  ProgramOptions options{.args = {mode}};
+  if (backtrace == nullptr) options.unset = {"VORX_BACKTRACE"};
+  else options.env = {std::string("VORX_BACKTRACE=") + backtrace};
+  return options;
+}
 
 TEST(FatalPaths, AbortWithExactReport) {
   const AbortCase cases[] = {
       {__LINE__, "fatal", "fatal runtime error: the runtime is broken, aborting\n"},
-      {__LINE__, "oom-default", "memory allocation of 1234 bytes failed\n"},
+      // The Off style (unset or "0") hints at the variable; the styles that
+      // print a backtrace do not.
+      {__LINE__, "oom-default", "memory allocation of 1234 bytes failed\n" VORX_HINT},
+      {__LINE__, "oom-default", "memory allocation of 1234 bytes failed\n" VORX_HINT, "0"},
+      {__LINE__, "oom-default", "memory allocation of 1234 bytes failed\n", "1"},
+      {__LINE__, "oom-default", "memory allocation of 1234 bytes failed\n", "full"},
       // A custom hook replaces the report; the process still aborts.
       {__LINE__, "oom-hook", "custom hook: 4096/64\n"},
-      {__LINE__, "oom-entry", "memory allocation of 99 bytes failed\n"},
-      {__LINE__, "vec-alloc-fails", "memory allocation of 9223372036854775806 bytes failed\n"},
+      {__LINE__, "oom-entry", "memory allocation of 99 bytes failed\n" VORX_HINT},
+      {__LINE__, "vec-alloc-fails", "memory allocation of 9223372036854775806 bytes failed\n" VORX_HINT},
   };
   for (const AbortCase& c : cases) {
     SCOPED_TRACE(c.line);
-    auto r = run_program("fatal_paths", {.args = {c.mode}});
+    auto r = run_program("fatal_paths", with_backtrace(c.mode, c.backtrace));
     EXPECT_FALSE(r.exited);
     EXPECT_EQ(r.signal, SIGABRT);
     EXPECT_EQ(r.err, c.err);
@@ -53,13 +70,29 @@ TEST(FatalPaths, AbortLeavesBufferedOutputUnwritten) {
 }
 
 TEST(FatalPaths, SecondDefaultReportSkipsTheBacktrace) {
-  auto r = run_program("fatal_paths", {.args = {"oom-report-twice"}});
+  auto r = run_program("fatal_paths", with_backtrace("oom-report-twice", nullptr));
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err,
-            "memory allocation of 10 bytes failed\n"
-            "memory allocation of 20 bytes failed\n"
-            "skipping backtrace printing to avoid potential recursion\n");
+  EXPECT_EQ(r.err, std::string("memory allocation of 10 bytes failed\n") + kHint +
+                       "memory allocation of 20 bytes failed\n"
+                       "skipping backtrace printing to avoid potential recursion\n");
+}
+
+TEST(FatalPaths, PanickingAllocationErrorHookDoesNotUnwindOutOfTheFailure) {
+  auto r = run_program("fatal_paths", with_backtrace("oom-panicking-hook", nullptr));
+  EXPECT_EQ(r.signal, SIGABRT);
+  EXPECT_EQ(r.out, "");
+  const std::string err = vorx::testing::mask_thread_ids(r.err);
+  // The hook's panic is reported as it starts, then stopped at the failure.
+  EXPECT_EQ(err.rfind("\nthread '<unnamed>' (TID) panicked at tests/programs/fatal_paths.cpp:", 0), 0u)
+      << err;
+  EXPECT_NE(err.find(std::string(":\nhook panics for 555\n") + kHint +
+                     "\nthread '<unnamed>' (TID) panicked at "),
+            std::string::npos)
+      << err;
+  EXPECT_TRUE(err.ends_with(":\npanic in a function that cannot unwind\n"
+                            "thread caused non-unwinding panic. aborting.\n"))
+      << err;
 }
 
 TEST(FatalPaths, AllocationFailureWithoutOsLayerIsANonUnwindingPanic) {

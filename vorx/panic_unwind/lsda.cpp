@@ -204,15 +204,16 @@ Option<Found> find_action(const u8* lsda, const u8* end, const Frame& frame) {
     if (*action_index == 0) return Some(Found{Action::Cleanup, landing_pad});
 
     // Action records lie between the call sites and the end of the type
-    // table; without a type table nothing bounds them (and no compiler
-    // writes action records then).
-    if (!has_type_table) return None;
+    // table. Without a type table only a clean-up record (type index 0)
+    // makes sense, and the records end where the table does.
+    const usize actions_end = has_type_table ? ttype_end : limit;
     const usize record = action_table + static_cast<usize>(*action_index) - 1;
-    if (record < action_table || record >= ttype_end) return None;
-    Reader actions(record, ttype_end);
+    if (record < action_table || record >= actions_end) return None;
+    Reader actions(record, actions_end);
     Option<i64> type_index = actions.sleb128();
     if (type_index.is_none()) return None;
     if (*type_index == 0) return Some(Found{Action::Cleanup, landing_pad});
+    if (!has_type_table) return None;
     if (*type_index > 0) return Some(Found{Action::Catch, landing_pad});
     return Some(Found{Action::Filter, landing_pad});
   }

@@ -15,7 +15,8 @@
 // A malformed table yields no answer, never a read outside it: every read
 // of the call-site table stays within the length the header gives, and an
 // action record must lie between the end of the call-site table and the
-// end of the type table.
+// end of the type table. Without a type table an action record may only
+// say clean-up (type index 0).
 #pragma once
 
 #include "vorx/core/base/types.hpp"

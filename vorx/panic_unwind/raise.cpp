@@ -6,6 +6,7 @@
 #include "vorx/core/fmt/decimal.hpp"
 #include "vorx/panic_unwind/bridge.hpp"
 #include "vorx/panic_unwind/exception.hpp"
+#include "vorx/panic_unwind/raise.hpp"
 #include "vorx/std/rt/fatal.hpp"
 
 namespace vorx::panic_unwind {
@@ -13,36 +14,41 @@ namespace vorx::panic_unwind {
 // Only its address matters; it lives in read-only data of this copy.
 const u8 kCanary = 0;
 
+_Unwind_Exception* new_exception(core::panicking::PanicPayload payload) {
+  const core::RawAny cause = payload.take_box();
+  void* memory = alloc::alloc::allocate_or_abort(alloc::alloc::Layout::of<Exception>());
+  auto* exception = static_cast<Exception*>(memory);
+  exception->header.exception_class = kExceptionClass;
+  exception->header.exception_cleanup = &imp::panic::exception_cleanup;
+  exception->header.private_1 = 0;
+  exception->header.private_2 = 0;
+  exception->canary = &kCanary;
+  exception->cause = cause;
+  return &exception->header;
+}
+
+void failed_to_initiate(u32 code) {
+  // "failed to initiate panic, error {code}", assembled on the stack: this
+  // path allocates nothing.
+  constexpr Str kPrefix = "failed to initiate panic, error ";
+  char line[64];
+  char digits[core::fmt::kMaxU64Digits];
+  const Str number = core::fmt::decimal_digits(code, digits + sizeof digits);
+  __builtin_memcpy(line, kPrefix.data(), kPrefix.size());
+  __builtin_memcpy(line + kPrefix.size(), number.data(), number.size());
+  rt::runtime_fatal(Str(line, kPrefix.size() + number.size()));
+}
+
 }  // namespace vorx::panic_unwind
 
 namespace __vorxc {
 
-using vorx::panic_unwind::Exception;
-
 vorx::u32 __vorx_start_panic(vorx::core::panicking::PanicPayload payload) {
-  const vorx::core::RawAny cause = payload.take_box();
-  void* memory = vorx::alloc::alloc::allocate_or_abort(vorx::alloc::alloc::Layout::of<Exception>());
-  auto* exception = static_cast<Exception*>(memory);
-  exception->header.exception_class = vorx::panic_unwind::kExceptionClass;
-  exception->header.exception_cleanup = &vorx::panic_unwind::imp::panic::exception_cleanup;
-  exception->header.private_1 = 0;
-  exception->header.private_2 = 0;
-  exception->canary = &vorx::panic_unwind::kCanary;
-  exception->cause = cause;
-  return static_cast<vorx::u32>(_Unwind_RaiseException(&exception->header));
+  return static_cast<vorx::u32>(_Unwind_RaiseException(vorx::panic_unwind::new_exception(payload)));
 }
 
 void vorx_panic(vorx::core::panicking::PanicPayload payload) {
-  const vorx::u32 code = __vorx_start_panic(payload);
-  // "failed to initiate panic, error {code}", assembled on the stack: this
-  // path allocates nothing.
-  constexpr vorx::Str kPrefix = "failed to initiate panic, error ";
-  char line[64];
-  char digits[vorx::core::fmt::kMaxU64Digits];
-  const vorx::Str number = vorx::core::fmt::decimal_digits(code, digits + sizeof digits);
-  __builtin_memcpy(line, kPrefix.data(), kPrefix.size());
-  __builtin_memcpy(line + kPrefix.size(), number.data(), number.size());
-  vorx::rt::runtime_fatal(vorx::Str(line, kPrefix.size() + number.size()));
+  vorx::panic_unwind::failed_to_initiate(__vorx_start_panic(payload));
 }
 
 }  // namespace __vorxc

@@ -203,4 +203,34 @@ TEST_F(SystemAllocator, FailedAlignedReallocLeavesTheOldBlockIntact) {
   __vorxc::__vorx_dealloc(p, 64, 64);
 }
 
+// A null result would mean the old block is intact, so shrinking to nothing
+// must hand back a live block (realloc(p, 0) would free p and return null).
+TEST(SystemAllocatorShrink, ReallocToZeroReturnsALiveBlockAndReleasesTheOld) {
+  const struct {
+    int line;
+    size_t old_size;
+    size_t align;
+  } cases[] = {{__LINE__, 16, 1}, {__LINE__, 16, 8}, {__LINE__, 64, 32}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    void* p = __vorxc::__vorx_alloc(c.old_size, c.align);
+    ASSERT_NE(p, nullptr);
+    memset(p, 0x77, c.old_size);
+    void* q = __vorxc::__vorx_realloc(p, c.old_size, c.align, 0);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % c.align, 0u);
+    __vorxc::__vorx_dealloc(q, 0, c.align);
+  }
+}
+
+TEST_F(SystemAllocator, ReallocToZeroTakesTheCopyingPath) {
+  void* p = __vorxc::__vorx_alloc(16, 1);
+  start();
+  void* q = __vorxc::__vorx_realloc(p, 16, 1, 0);
+  stop();
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(rec.last, Call::Free);  // after a fresh block, not realloc
+  __vorxc::__vorx_dealloc(q, 0, 1);
+}
+
 }  // namespace

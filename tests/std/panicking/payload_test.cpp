@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include "tests/support/run_program.hpp"
 #include "vorx/alloc/boxed/any_box.hpp"
 #include "vorx/core/panicking/panic_payload.hpp"
 #include "vorx/fmt.hpp"
@@ -139,6 +140,25 @@ TEST(PayloadAsStr, TextStringOrBoxDynAny) {
   EXPECT_EQ(panicking::payload_as_str(core::AnyRef::of(owned)), Str("owned"));
   EXPECT_EQ(panicking::payload_as_str(core::AnyRef::of(number)), Str("Box<dyn Any>"));
   EXPECT_EQ(panicking::payload_as_str(core::AnyRef::of(unit_like)), Str(""));
+}
+
+}  // namespace
+
+namespace {
+
+// Payloads made by the shared library are recognised by a program's own
+// downcasts, and the other way round: the types match across the boundary.
+TEST(PayloadIdentity, TextTypesMatchAcrossTheSharedLibrary) {
+  auto r = vorx::testing::run_program("payload_identity");
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out,
+            "library Str, program downcast: static text\n"
+            "library Str as String: no\n"
+            "library String, program downcast: formatted 7\n"
+            "program Str, library view: mine\n"
+            "program String, library view: owned\n"
+            "program Opaque, library view: Box<dyn Any>\n");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <type_traits>
 
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/dyn/type_id.hpp"
 
 namespace vorx::core {
 
@@ -45,38 +46,6 @@ template <class Table>
 struct DynRef {
   void* data;
   const Table* table;
-};
-
-// TypeId: the identity of a type, equal for the same type in every module of
-// the process (it is derived from the type's name, not from an address that
-// differs between the library and the program).
-class TypeId {
- public:
-  template <class T>
-  static constexpr TypeId of() noexcept {
-    return TypeId(hash(__PRETTY_FUNCTION__));
-  }
-  constexpr u64 value() const noexcept { return value_; }
-  friend constexpr bool operator==(TypeId, TypeId) noexcept = default;
-
- private:
-  explicit constexpr TypeId(u64 value) noexcept : value_(value) {}
-  // FNV-1a over the spelling of T in the function signature ("... [with T =
-  // int]" from GCC, "... [T = int]" from Clang), skipping blanks so that
-  // both compilers agree.
-  static constexpr u64 hash(const char* text) noexcept {
-    const char* p = text;
-    while (*p && !(p[0] == 'T' && p[1] == ' ' && p[2] == '=' && p[3] == ' ')) ++p;
-    if (*p) p += 4;
-    else p = text;
-    u64 h = 0xcbf29ce484222325ull;
-    for (; *p && *p != ']' && *p != ';'; ++p) {
-      if (*p == ' ') continue;
-      h = (h ^ static_cast<u8>(*p)) * 0x100000001b3ull;
-    }
-    return h;
-  }
-  u64 value_;
 };
 
 }  // namespace vorx::core

@@ -2,7 +2,11 @@
 
 #include "vorx/core/fmt/decimal.hpp"
 #include "vorx/core/panicking/panicking.hpp"
+#include "vorx/panic_unwind/try.hpp"
+#include "vorx/std/panic/backtrace_style.hpp"
 #include "vorx/std/process/abort.hpp"
+#include "vorx/std/sys/backtrace/lock.hpp"
+#include "vorx/std/sys/backtrace/short_backtrace.hpp"
 #include "vorx/std/sys/stdio/stderr_raw.hpp"
 
 namespace vorx::alloc {
@@ -34,6 +38,26 @@ struct FailureLine {
   Str text() const { return Str(bytes, size); }
 };
 
+// Runs the installed hook. A panic from it is stopped here: nothing unwinds
+// out of an allocation failure, so it ends the process as a panic in a
+// function that cannot unwind (reported, then aborted).
+void run_hook(const alloc::Layout& layout) {
+  auto body = [](void* data) {
+    const alloc::Layout& failed = *static_cast<const alloc::Layout*>(data);
+    AllocErrorHook hook = HOOK.load(std::memory_order_acquire);
+    if (hook == nullptr) default_alloc_error_hook(failed);
+    else hook(failed);
+  };
+  auto on_catch = [](void*, void*) { core::panicking::panic_cannot_unwind(); };
+  alloc::Layout copy = layout;
+  __vorxc::__vorx_try(body, &copy, on_catch);
+}
+
+[[noreturn]] void oom_body(const void* layout) {
+  run_hook(*static_cast<const alloc::Layout*>(layout));
+  process::abort();
+}
+
 }  // namespace
 
 void set_alloc_error_hook(AllocErrorHook hook) { HOOK.store(hook, std::memory_order_release); }
@@ -45,16 +69,23 @@ void default_alloc_error_hook(alloc::Layout layout) {
     return;
   }
   sys::stdio::stderr_write_all(FailureLine(layout.size, "\n").text());
-  // The backtrace of the failing allocation follows here once backtraces
-  // exist; until then the report ends with its first line.
+  const sys::backtrace::BacktraceLock lock = sys::backtrace::lock();
+  const Option<panic::BacktraceStyle> style = panic::get_backtrace_style();
+  if (style.is_none()) return;
+  switch (*style) {
+    case panic::BacktraceStyle::Short:
+    case panic::BacktraceStyle::Full:
+      // The backtrace of the failing allocation is printed here once the
+      // library prints backtraces.
+      break;
+    case panic::BacktraceStyle::Off:
+      sys::stdio::stderr_write_all(
+          "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n");
+      break;
+  }
 }
 
-void vorx_oom(alloc::Layout layout) {
-  AllocErrorHook hook = HOOK.load(std::memory_order_acquire);
-  if (hook == nullptr) default_alloc_error_hook(layout);
-  else hook(layout);
-  process::abort();
-}
+void vorx_oom(alloc::Layout layout) { sys::backtrace::__vorx_end_short_backtrace(&oom_body, &layout); }
 
 }  // namespace vorx::alloc
 

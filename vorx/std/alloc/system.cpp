@@ -44,7 +44,10 @@ void* __rdl_alloc_zeroed(usize size, usize align) {
 }
 
 void* __rdl_realloc(void* ptr, usize old_size, usize align, usize new_size) {
-  if (plain_c_allocator_fits(new_size, align)) return realloc(ptr, new_size);
+  // Not plain_c_allocator_fits: realloc(ptr, 0) frees the block and returns
+  // null, which the caller would read as "the old block is intact". A new
+  // size of 0 therefore always takes the copying path below.
+  if (align <= MIN_ALIGN && align <= new_size) return realloc(ptr, new_size);
   void* p = aligned_malloc(new_size, align);
   if (p == nullptr) return nullptr;  // the old block stays valid
   memcpy(p, ptr, old_size < new_size ? old_size : new_size);

@@ -3,7 +3,7 @@
 #include "vorx/alloc/boxed/any_box.hpp"
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/panicking/panic_payload.hpp"
-#include "vorx/std/panicking/panic_with_hook.hpp"
+#include "vorx/std/panicking/internal/unwind_with_hook.hpp"
 #include "vorx/std/process/abort.hpp"
 #include "vorx/std/sys/backtrace/short_backtrace.hpp"
 
@@ -32,24 +32,20 @@ core::AnyRef Payload::get() {
 
 namespace {
 
-struct BeginPanic {
-  Str text;
-  const core::panicking::Location* location;
-};
-
-[[noreturn]] void begin_panic_body(const void* data) {
-  const auto& request = *static_cast<const BeginPanic*>(data);
-  begin_panic_detail::Payload payload(request.text);
-  panic_with_hook(core::panicking::PanicPayload::of(payload), *request.location, true, false);
-}
-
 [[noreturn]] void empty_panic(Str text) { begin_panic(text, core::panicking::Location::caller()); }
 
 }  // namespace
 
 void begin_panic(Str text, const core::panicking::Location& location) {
-  const BeginPanic request{text, &location};
-  sys::backtrace::__vorx_end_short_backtrace(&begin_panic_body, &request);
+  sys::backtrace::__vorx_end_short_backtrace([text, &location] {
+    _Unwind_Exception* exception;
+    {
+      begin_panic_detail::Payload payload(text);
+      exception =
+          internal::hook_then_exception(core::panicking::PanicPayload::of(payload), location, true, false);
+    }
+    internal::raise(exception);
+  });
 }
 
 void (*const EMPTY_PANIC)(Str) = &empty_panic;

@@ -2,9 +2,8 @@
 
 #include "vorx/core/fmt/compile/format_args.hpp"
 #include "vorx/core/fmt/impls/vocabulary.hpp"
-#include "vorx/panic_unwind/bridge.hpp"
 #include "vorx/std/panicking/hook.hpp"
-#include "vorx/std/panicking/panic_count.hpp"
+#include "vorx/std/panicking/internal/unwind_with_hook.hpp"
 #include "vorx/std/process/abort.hpp"
 #include "vorx/std/sys/stdio/raw_stderr_sink.hpp"
 
@@ -18,8 +17,12 @@ struct PayloadDisplay {
   core::fmt::Result fmt(core::fmt::Formatter& f) const { return payload.fmt(f); }
 };
 
-[[noreturn]] void abort_before_hook(panic_count::MustAbort reason, core::panicking::PanicPayload payload,
-                                    const core::panicking::Location& location) {
+}  // namespace
+
+namespace internal {
+
+void abort_before_hook(panic_count::MustAbort reason, core::panicking::PanicPayload payload,
+                       const core::panicking::Location& location) {
   sys::stdio::RawStderr err;
   if (reason == panic_count::MustAbort::AlwaysAbort) {
     (void)vorx::write<"aborting due to panic at {}:\n{}\n">(err, location, PayloadDisplay{payload});
@@ -44,21 +47,16 @@ void run_hook(core::panicking::PanicPayload payload, const core::panicking::Loca
   }
 }
 
-}  // namespace
+void abort_non_unwinding() {
+  sys::stdio::stderr_write_all("thread caused non-unwinding panic. aborting.\n");
+  process::abort();
+}
+
+}  // namespace internal
 
 void panic_with_hook(core::panicking::PanicPayload payload, const core::panicking::Location& location,
                      bool can_unwind, bool force_no_backtrace) {
-  if (Option<panic_count::MustAbort> reason = panic_count::increase(true); reason.is_some())
-    abort_before_hook(*reason, payload, location);
-
-  run_hook(payload, location, can_unwind, force_no_backtrace);
-  panic_count::finished_panic_hook();
-
-  if (!can_unwind) {
-    sys::stdio::stderr_write_all("thread caused non-unwinding panic. aborting.\n");
-    process::abort();
-  }
-  __vorxc::vorx_panic(payload);
+  internal::raise(internal::hook_then_exception(payload, location, can_unwind, force_no_backtrace));
 }
 
 }  // namespace vorx::panicking

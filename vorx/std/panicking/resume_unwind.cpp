@@ -2,7 +2,7 @@
 
 #include "vorx/alloc/boxed/any_box.hpp"
 #include "vorx/core/panicking/panic_payload.hpp"
-#include "vorx/panic_unwind/bridge.hpp"
+#include "vorx/std/panicking/internal/unwind_with_hook.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
 #include "vorx/std/process/abort.hpp"
 #include "vorx/std/sys/stdio/stderr_raw.hpp"
@@ -43,8 +43,13 @@ void resume_unwind(core::RawAny payload) {
     }
     process::abort();
   }
-  resume_unwind_detail::RewrapBox rewrap(payload);
-  __vorxc::vorx_panic(core::panicking::PanicPayload::of(rewrap));
+  _Unwind_Exception* exception;
+  {
+    // Gone before the unwinding starts: this frame needs no landing pad.
+    resume_unwind_detail::RewrapBox rewrap(payload);
+    exception = panic_unwind::new_exception(core::panicking::PanicPayload::of(rewrap));
+  }
+  internal::raise(exception);
 }
 
 }  // namespace vorx::panicking

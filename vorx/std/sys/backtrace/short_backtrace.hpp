@@ -12,4 +12,14 @@ namespace vorx::sys::backtrace {
 // nor replaces by a jump. body does not return.
 [[noreturn]] void __vorx_end_short_backtrace(void (*body)(const void* data), const void* data);
 
+// The same for a callable known where the marker is instantiated: the
+// callable's body is inlined into the marker's frame, so that the two are
+// a single frame for an unwinder to walk. body does not return.
+template <class F>
+[[noreturn, gnu::noinline]] void __vorx_end_short_backtrace(F body) {
+  body();
+  asm volatile("" ::: "memory");
+  __builtin_unreachable();
+}
+
 }  // namespace vorx::sys::backtrace

@@ -1,0 +1,33 @@
+// Compiled into two shared objects; VORX_PROBES_ENTRY names the entry.
+#include "tests/core/dyn/type_id_probes.hpp"
+
+#include "vorx/alloc/string/string.hpp"
+#include "vorx/core/str/str.hpp"
+
+namespace {
+struct Probe {
+  int x;
+};
+const vorx::Str kText("from the module");
+// Never destroyed: the module links nothing that could free it.
+union Owned {
+  vorx::String text;
+  Owned() : text() {}
+  ~Owned() {}
+} const kOwned;
+}  // namespace
+
+extern "C" vorx::testing::type_id_probes::Probes VORX_PROBES_ENTRY() {
+  using namespace vorx::testing::type_id_probes;
+  using vorx::core::TypeId;
+  return Probes{TypeId::of<int>(),
+                TypeId::of<vorx::Str>(),
+                TypeId::of<vorx::String>(),
+                TypeId::of<Pair<int (*)[2], double>>(),
+                TypeId::of<Pair<int (*)[2], std::string>>(),
+                TypeId::of<Probe>(),
+                local_class_of_inline_function(),
+                closure_of_inline_function(),
+                vorx::core::AnyRef::of(kText),
+                vorx::core::AnyRef::of(kOwned.text)};
+}

@@ -1,8 +1,7 @@
-// A first program against the library: heap text and vectors through the
-// library allocator, formatting with compile-time checked format strings,
-// and a panic that is reported, unwinds and is caught.
-#include <unistd.h>
-
+// A first program against the library: started through the runtime, heap
+// text and vectors through the library allocator, printing with
+// compile-time checked format strings, and a panic that is reported and
+// ends the program with exit code 101.
 #include "vorx/vorx.hpp"
 
 namespace {
@@ -16,8 +15,8 @@ void greet(bool then_panic) {
     if (!line.is_empty()) line.push(U' ');
     line.push_str(w);
   }
-  const vorx::String out = vorx::format<"{}\n{} words: {:?}\n">(line, words.size(), words);
-  if (write(1, out.data(), out.size()) < 0) return;
+  vorx::println<"{}">(line);
+  vorx::println<"{} words: {:?}">(words.size(), words);
 
   if (then_panic) vorx::panic::raise<"the demo was asked to panic after {} words">(words.size());
 }
@@ -25,9 +24,8 @@ void greet(bool then_panic) {
 }  // namespace
 
 // With an argument, the greeting ends in a panic: the report goes to
-// standard error and the program exits with 101, as a program of the
+// standard error and the runtime exits with 101, as a program of the
 // language does after a panic in its entry.
-int main(int argc, char**) {
-  auto r = vorx::panic::catch_unwind([&] { greet(argc > 1); });
-  return r.is_ok() ? 0 : 101;
+int main(int argc, char** argv) {
+  return vorx::rt::start(argc, argv, [&] { greet(argc > 1); });
 }

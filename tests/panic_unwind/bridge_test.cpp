@@ -69,7 +69,7 @@ TEST(UnwindingBridge, PayloadDestructorThatPanicsAfterCatchingUnwinds) {
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.out, "inner caught=1\nouter caught=payload destructor count=0\n");
   EXPECT_EQ(vorx::testing::mask_thread_ids(r.err),
-            "\nthread '<unnamed>' (TID) panicked at drop.cpp:3:4:\npayload destructor\n"
+            "\nthread 'main' (TID) panicked at drop.cpp:3:4:\npayload destructor\n"
             "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n");
 }
 
@@ -81,8 +81,8 @@ TEST(UnwindingBridge, PayloadDestructorThatPanicsDuringForeignDeletion) {
   EXPECT_EQ(r.signal, SIGABRT);
   EXPECT_EQ(r.out, "C++ catch(...) ends here\n");
   const std::string err = vorx::testing::mask_thread_ids(r.err);
-  const std::string first = "\nthread '<unnamed>' (TID) panicked at drop.cpp:3:4:\npayload destructor\n";
-  const std::string second_start = "\nthread '<unnamed>' (TID) panicked at vorx/core/panicking/";
+  const std::string first = "\nthread 'main' (TID) panicked at drop.cpp:3:4:\npayload destructor\n";
+  const std::string second_start = "\nthread 'main' (TID) panicked at vorx/core/panicking/";
   const std::string second_end = ":\npanic in a function that cannot unwind\nthread caused non-unwinding panic. aborting.\n";
   EXPECT_TRUE(err.starts_with(first + second_start)) << err;
   EXPECT_TRUE(err.ends_with(second_end)) << err;

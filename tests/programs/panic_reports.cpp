@@ -204,7 +204,8 @@ int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   if (argc < 2) return 2;
   // What the runtime start-up does; "foreign-main" leaves it out, as a
-  // program does whose main is not the library's.
+  // program does whose main is not the library's (the library still
+  // recorded its initial thread when it was loaded).
   std::string mode = argv[1];
   if (mode == "foreign-main") {
     mode = "static";

@@ -84,10 +84,10 @@ TEST(FatalPaths, PanickingAllocationErrorHookDoesNotUnwindOutOfTheFailure) {
   EXPECT_EQ(r.out, "");
   const std::string err = vorx::testing::mask_thread_ids(r.err);
   // The hook's panic is reported as it starts, then stopped at the failure.
-  EXPECT_EQ(err.rfind("\nthread '<unnamed>' (TID) panicked at tests/programs/fatal_paths.cpp:", 0), 0u)
+  EXPECT_EQ(err.rfind("\nthread 'main' (TID) panicked at tests/programs/fatal_paths.cpp:", 0), 0u)
       << err;
   EXPECT_NE(err.find(std::string(":\nhook panics for 555\n") + kHint +
-                     "\nthread '<unnamed>' (TID) panicked at "),
+                     "\nthread 'main' (TID) panicked at "),
             std::string::npos)
       << err;
   EXPECT_TRUE(err.ends_with(":\npanic in a function that cannot unwind\n"
@@ -98,7 +98,7 @@ TEST(FatalPaths, PanickingAllocationErrorHookDoesNotUnwindOutOfTheFailure) {
 TEST(FatalPaths, AllocationFailureWithoutOsLayerIsANonUnwindingPanic) {
   auto r = run_program("fatal_paths", {.args = {"oom-no-os-layer"}});
   EXPECT_EQ(r.signal, SIGABRT);
-  EXPECT_EQ(vorx::testing::mask_thread_ids(r.err).rfind("\nthread '<unnamed>' (TID) panicked at vorx/", 0), 0u)
+  EXPECT_EQ(vorx::testing::mask_thread_ids(r.err).rfind("\nthread 'main' (TID) panicked at vorx/", 0), 0u)
       << r.err;
   EXPECT_TRUE(r.err.ends_with(":\nmemory allocation of 77 bytes failed\n"
                               "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n"
@@ -116,7 +116,7 @@ TEST(FatalPaths, UnwrapOfNoneReportsTheCallersLocation) {
   auto r = run_program("fatal_paths", {.args = {"unwrap-none"}});
   EXPECT_EQ(r.signal, SIGABRT);
   EXPECT_EQ(vorx::testing::mask_thread_ids(r.err).rfind(
-                "\nthread '<unnamed>' (TID) panicked at tests/programs/fatal_paths.cpp:", 0),
+                "\nthread 'main' (TID) panicked at tests/programs/fatal_paths.cpp:", 0),
             0u)
       << r.err;
   EXPECT_TRUE(r.err.ends_with(":\ncalled `Option::unwrap()` on a `None` value\n"

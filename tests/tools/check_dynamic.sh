@@ -16,7 +16,10 @@ done
 exports=$(nm -D --defined-only "$lib" | awk '{print $3}')
 # Anything of the C++ support library: its namespaces, the ABI runtime and
 # the C++ personality routine.
-leaks=$(grep -E '^(_ZNSt|_ZSt|_ZNKSt|_ZN9__gnu_cxx|_ZN10__cxxabiv1|_ZTI|_ZTS|_ZTV|__cxa_|__gxx_|_ZdlPv|_Znwm|_ZdaPv|_Znam)' <<<"$exports" || true)
+# The vtables and type records of the library's own exported classes (the
+# stream types, which programs derive from or hold) are its surface.
+leaks=$(grep -E '^(_ZNSt|_ZSt|_ZNKSt|_ZN9__gnu_cxx|_ZN10__cxxabiv1|_ZTI|_ZTS|_ZTV|__cxa_|__gxx_|_ZdlPv|_Znwm|_ZdaPv|_Znam)' <<<"$exports" |
+        grep -Ev '^_ZT[ISV]N4vorx' || true)
 if [ -n "$leaks" ]; then
   echo "C++ support library symbols exported:"; echo "$leaks" | head -20; status=1
 fi

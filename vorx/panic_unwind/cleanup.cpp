@@ -7,8 +7,8 @@
 #include "vorx/panic_unwind/bridge.hpp"
 #include "vorx/panic_unwind/exception.hpp"
 #include "vorx/panic_unwind/try.hpp"
-#include "vorx/std/process/abort.hpp"
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/abort.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 
 namespace vorx::panic_unwind {
 
@@ -67,10 +67,14 @@ vorx::core::RawAny __vorx_panic_cleanup(void* pointer) {
   return cause;
 }
 
-void __vorx_drop_panic() { vorx::rt::runtime_fatal("Vorx panics must be rethrown"); }
+void __vorx_drop_panic() {
+  vorx::sys::pal::unix::fatal_runtime_error("Vorx panics must be rethrown");
+}
 
-void __vorx_foreign_exception() { vorx::rt::runtime_fatal("Vorx cannot catch foreign exceptions"); }
+void __vorx_foreign_exception() {
+  vorx::sys::pal::unix::fatal_runtime_error("Vorx cannot catch foreign exceptions");
+}
 
-void __vorx_abort() { vorx::process::abort(); }
+void __vorx_abort() { vorx::sys::pal::unix::abort_internal(); }
 
 }  // namespace __vorxc

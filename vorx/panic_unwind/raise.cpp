@@ -7,7 +7,7 @@
 #include "vorx/panic_unwind/bridge.hpp"
 #include "vorx/panic_unwind/exception.hpp"
 #include "vorx/panic_unwind/raise.hpp"
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 
 namespace vorx::panic_unwind {
 
@@ -36,7 +36,7 @@ void failed_to_initiate(u32 code) {
   const Str number = core::fmt::decimal_digits(code, digits + sizeof digits);
   __builtin_memcpy(line, kPrefix.data(), kPrefix.size());
   __builtin_memcpy(line + kPrefix.size(), number.data(), number.size());
-  rt::runtime_fatal(Str(line, kPrefix.size() + number.size()));
+  sys::pal::unix::fatal_runtime_error(Str(line, kPrefix.size() + number.size()));
 }
 
 }  // namespace vorx::panic_unwind

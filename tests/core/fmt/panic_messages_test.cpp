@@ -41,7 +41,7 @@ TEST(PanicMessages, RenderedOnStandardError) {
     EXPECT_FALSE(result.exited);
     EXPECT_EQ(result.signal, SIGABRT);
     EXPECT_EQ(vorx::testing::mask_thread_ids(result.err),
-              "\nthread '<unnamed>' (TID) panicked at prog.cpp:10:5:\n" + c.message +
+              "\nthread 'main' (TID) panicked at prog.cpp:10:5:\n" + c.message +
                   "\nnote: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n" +
                   (c.unwinds ? kNoCatchFrame : kNonUnwinding));
   }

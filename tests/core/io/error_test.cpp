@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "vorx/core/io/messages.hpp"
+#include "tests/support/default_os_functions.hpp"
 
 namespace {
 
@@ -85,17 +86,7 @@ TEST(ErrorKind, NamesAndDescriptionsFollowTheValueOrder) {
 }
 
 // Runs with the default record in force, restoring whatever was installed.
-class DefaultOsFunctions : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = osf::OS_FUNCTIONS.load();
-    osf::set_functions(&osf::DEFAULT);
-  }
-  void TearDown() override { osf::set_functions(saved_); }
-
- private:
-  const osf::OsFunctions* saved_ = nullptr;
-};
+class DefaultOsFunctions : public vorx::testing::DefaultOsFunctions {};
 
 TEST_F(DefaultOsFunctions, WordLayoutOfEachForm) {
   EXPECT_EQ(bits(Error::from_raw_os_error(2)), (u64{2} << 32) | 2);

@@ -9,6 +9,7 @@
 #include "vorx/fmt.hpp"
 #include "vorx/std/io/error.hpp"
 #include "vorx/std/sys/pal/unix/os_error.hpp"
+#include "tests/support/default_os_functions.hpp"
 
 namespace {
 
@@ -128,17 +129,7 @@ TEST(ErrorDebug, ErrorKindTexts) {
 }
 
 // The defaults: no text at all, kind Uncategorized.
-class DefaultOsFunctions : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = osf::OS_FUNCTIONS.load();
-    osf::set_functions(&osf::DEFAULT);
-  }
-  void TearDown() override { osf::set_functions(saved_); }
-
- private:
-  const osf::OsFunctions* saved_ = nullptr;
-};
+class DefaultOsFunctions : public vorx::testing::DefaultOsFunctions {};
 
 TEST_F(DefaultOsFunctions, OsFormPrintsOnlyTheCode) {
   EXPECT_EQ(display(Error::from_raw_os_error(ENOENT)), " (os error 2)");

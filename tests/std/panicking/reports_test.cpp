@@ -67,10 +67,11 @@ TEST(PanicReports, DefaultHook) {
       // Longer than the 512-byte buffer: written in pieces, still whole.
       {__LINE__, "long", nullptr, 0, "caught: " + std::string(600, 'x') + "\n",
        main_report(std::string(600, 'x')) + kHint},
-      // Thread names: main is the thread start-up recorded; any other thread
-      // and a main the library's start-up never saw are unnamed.
+      // Thread names: main is the initial thread (recorded when the library
+      // loads, whether or not the program starts through the runtime); any
+      // other thread is unnamed.
       {__LINE__, "thread", nullptr, 0, "caught: in a thread\n", report("<unnamed>", "in a thread") + kHint},
-      {__LINE__, "foreign-main", nullptr, 0, "caught: boom\n", report("<unnamed>", "boom") + kHint},
+      {__LINE__, "foreign-main", nullptr, 0, "caught: boom\n", report("main", "boom") + kHint},
       // No catch frame: the unwinder refuses with end-of-stack.
       {__LINE__, "uncaught", nullptr, SIGABRT, "",
        main_report("boom") + kHint + "fatal runtime error: failed to initiate panic, error 5, aborting\n"},

@@ -18,7 +18,7 @@ TEST(LazyUnwinder, FirstPanicLoadsTheUnwinder) {
             "caught: boom 7\n"
             "unwinder loaded after the panic: yes\n");
   EXPECT_EQ(vorx::testing::mask_thread_ids(r.err),
-            "\nthread '<unnamed>' (TID) panicked at tests/programs/no_cxx_runtime.cpp:26:72:\nboom 7\n"
+            "\nthread 'main' (TID) panicked at tests/programs/no_cxx_runtime.cpp:26:72:\nboom 7\n"
             "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n");
 }
 

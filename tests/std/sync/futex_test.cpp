@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <gtest/gtest.h>
 
 #include <pthread.h>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "tests/std/sync/test_access.hpp"
+#include "vorx/std/sys/pal/unix/syscall_fault.hpp"
 #include "vorx/std/sys/sync/futex/futex.hpp"
 #include "vorx/std/time/instant.hpp"
 
@@ -161,6 +163,53 @@ TEST(Futex, InterruptedTimedWaitKeepsItsDeadline) {
   EXPECT_EQ(result.load(), 0);  // timed out, not reported as a wake-up
   EXPECT_GE(start.elapsed(), Duration::from_millis(150));
   signal(SIGUSR1, SIG_DFL);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fault = vorx::sys::pal::unix::fault;
+
+// What a wait makes of each failure the kernel can report: an interruption
+// is resumed against the same deadline, a timeout is the only false.
+TEST(FutexFault, EachFailureOfTheWaitMeansWhatTheKernelMeant) {
+  struct Case {
+    int line;
+    int code;
+    u32 times;
+    Option<Duration> timeout;
+    bool expected;
+    u32 injected;
+  };
+  const Case cases[] = {
+      // Interrupted three times, then the real 1 ms wait runs out.
+      {__LINE__, EINTR, 3, Some(Duration::from_millis(1)), false, 3},
+      {__LINE__, ETIMEDOUT, 1, Some(Duration::from_secs(60)), false, 1},
+      // The word changed before the kernel looked: the caller re-checks.
+      {__LINE__, EAGAIN, 1, core::None, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    fault::ScopedFault f("futex_wait", c.code, c.times);
+    Futex word{0};
+    EXPECT_EQ(futex_wait(word, 0, c.timeout), c.expected);
+    EXPECT_EQ(fault::injected_count("futex_wait"), c.injected);
+  }
+}
+
+TEST(FutexFault, AWaitOnAWordThatMovedOnMakesNoCall) {
+  fault::ScopedFault f("futex_wait", EINTR);
+  Futex word{1};
+  EXPECT_TRUE(futex_wait(word, 0));
+  EXPECT_EQ(fault::injected_count("futex_wait"), 0u);
+}
+
+TEST(FutexFault, AFailedWakeWokeNobody) {
+  fault::ScopedFault f("futex_wake", EFAULT, 1);
+  Futex word{0};
+  EXPECT_FALSE(futex_wake(word));
+  EXPECT_EQ(fault::injected_count("futex_wake"), 1u);
 }
 
 }  // namespace

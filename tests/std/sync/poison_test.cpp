@@ -12,6 +12,9 @@ namespace {
 using namespace vorx;
 using sync::poison::Mutex;
 using sync::poison::RwLock;
+using sync::poison::MutexGuard;
+using sync::poison::RwLockReadGuard;
+using sync::poison::RwLockWriteGuard;
 using sync_test::Access;
 namespace panic_count = panicking::panic_count;
 
@@ -148,6 +151,20 @@ TEST(Poison, CondvarWaitReportsPoisonWithAWorkingGuard) {
 static_assert(sizeof(Mutex<u8>) == 8 && alignof(Mutex<u8>) == 4);
 static_assert(sizeof(RwLock<u8>) == 12);
 static_assert(sizeof(Mutex<u64>) == 16);
+static_assert(sizeof(Mutex<u32>) == 12 && sizeof(RwLock<u32>) == 16);
+static_assert(sizeof(MutexGuard<int>) == 16 && sizeof(RwLockWriteGuard<int>) == 16);
+// Without poisoning the policy takes no byte: the value follows the word(s),
+// and a guard is one pointer.
+static_assert(sizeof(sync::nonpoison::Mutex<u32>) == 8 && sizeof(sync::nonpoison::RwLock<u32>) == 12);
+static_assert(sizeof(sync::nonpoison::Mutex<u8>) == 8 && alignof(sync::nonpoison::Mutex<u8>) == 4);
+static_assert(sizeof(sync::nonpoison::MutexGuard<int>) == 8);
+static_assert(sizeof(sync::nonpoison::RwLockWriteGuard<int>) == 8);
+static_assert(sizeof(sync::nonpoison::RwLockReadGuard<int>) == 8 && sizeof(RwLockReadGuard<int>) == 8);
+// A mutex release cannot panic; a reader-writer release can (a corrupt word).
+static_assert(std::is_nothrow_destructible_v<MutexGuard<int>>);
+static_assert(std::is_nothrow_destructible_v<sync::nonpoison::MutexGuard<int>>);
+static_assert(!std::is_nothrow_destructible_v<RwLockWriteGuard<int>>);
+static_assert(!std::is_nothrow_destructible_v<sync::nonpoison::RwLockReadGuard<int>>);
 constinit Mutex<int> STATIC_MUTEX{1};
 constinit RwLock<int> STATIC_RWLOCK{2};
 static_assert(std::is_trivially_destructible_v<Mutex<int>>);

@@ -99,9 +99,9 @@ TEST(ReentrantLock, ExcludesAcrossThreadsWhileNesting) {
 TEST(ReentrantLock, ThreadGetsItsIdFromTheLockBeforeAnyHandle) {
   ReentrantLock<int> l{0};
   std::thread([&] {
-    EXPECT_TRUE(thread::current::id::get().is_none());
+    EXPECT_TRUE(thread::id::get().is_none());
     auto g = l.lock();
-    Option<thread::ThreadId> id = thread::current::id::get();
+    Option<thread::ThreadId> id = thread::id::get();
     ASSERT_TRUE(id.is_some());
     EXPECT_EQ(Access::owner(l).load(), id->as_u64());
     EXPECT_EQ(thread::current_id(), *id);  // later users see the same id

@@ -50,8 +50,8 @@ struct TestAccess {
   static SysRwLock& inner(vorx::sync::poison::RwLock<T>& l) { return l.inner_; }
   template <class T>
   static SysRwLock& inner(vorx::sync::nonpoison::RwLock<T>& l) { return l.inner_; }
+  // One condition variable serves both public names.
   static SysCondvar& inner(vorx::sync::poison::Condvar& c) { return c.inner_; }
-  static SysCondvar& inner(vorx::sync::nonpoison::Condvar& c) { return c.inner_; }
   static SysOnce& inner(vorx::sync::Once& o) { return o.inner_; }
   template <class T>
   static SysOnce& inner(vorx::sync::OnceLock<T>& o) { return o.once_; }

@@ -60,13 +60,13 @@ TEST(ThreadId, IdsAreUniqueAcrossThreads) {
 
 TEST(ThreadId, CurrentIdIsPerThreadAndStable) {
   const ThreadId mine = thread::current_id();
-  EXPECT_EQ(thread::current::id::ID, mine.as_u64());
+  EXPECT_EQ(thread::id::ID, mine.as_u64());
   EXPECT_EQ(thread::current_id(), mine);
   ThreadId other = mine;
   std::thread([&] {
-    EXPECT_TRUE(thread::current::id::get().is_none());
+    EXPECT_TRUE(thread::id::get().is_none());
     other = thread::current_id();
-    EXPECT_EQ(thread::current::id::get().unwrap(), other);
+    EXPECT_EQ(thread::id::get().unwrap(), other);
   }).join();
   EXPECT_NE(other, mine);
   EXPECT_GT(other, mine);

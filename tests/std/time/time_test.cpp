@@ -1,7 +1,9 @@
+#include <errno.h>
 #include <gtest/gtest.h>
 
 #include <climits>
 
+#include "vorx/std/sys/pal/unix/syscall_fault.hpp"
 #include "vorx/std/time/time.hpp"
 
 namespace {
@@ -172,6 +174,14 @@ TEST(TimespecDeathTest, AClockThatCannotBeReadPanicsWithTheError) {
   EXPECT_DEATH(vorx::sys::time::detail::clock_gave_invalid_timestamp(),
                "called `Result::unwrap\\(\\)` on an `Err` value: Error \\{ kind: InvalidData, message: "
                "\"invalid timestamp\" \\}");
+}
+
+TEST(TimespecDeathTest, EveryClockReadPanicsWithTheErrorOfItsFailedCall) {
+  vorx::sys::pal::unix::fault::ScopedFault f("clock_gettime", EPERM);
+  const char* report = "called `Result::unwrap\\(\\)` on an `Err` value: Os \\{ code: 1, kind: PermissionDenied, "
+                       "message: \"Operation not permitted\" \\}";
+  EXPECT_DEATH(Instant::now(), report);
+  EXPECT_DEATH(SystemTime::now(), report);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ struct IntInfo {
 template <class U>
 constexpr usize safe_digits(U limit, u32 radix) noexcept {
   usize n = 0;
-  for (U v = limit; v >= radix; v /= radix) ++n;
+  for (U v = limit; v >= radix; v = U(v / radix)) ++n;
   return n;
 }
 

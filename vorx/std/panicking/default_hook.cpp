@@ -10,14 +10,14 @@
 #include "vorx/core/fmt/compile/format_args.hpp"
 #include "vorx/core/fmt/impls/vocabulary.hpp"
 #include "vorx/core/fmt/write.hpp"
+#include "vorx/std/io/capture.hpp"
 #include "vorx/std/panic/backtrace_style.hpp"
 #include "vorx/std/panicking/hook.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
 #include "vorx/std/sys/backtrace/lock.hpp"
 #include "vorx/std/sys/pal/unix/gettid.hpp"
 #include "vorx/std/sys/stdio/raw_stderr_sink.hpp"
-#include "vorx/std/thread/id/current_id.hpp"
-#include "vorx/std/thread/id/main_thread.hpp"
+#include "vorx/std/thread/current/current.hpp"
 
 namespace vorx::panicking {
 
@@ -44,14 +44,9 @@ struct StackBuffer {
   }
 };
 
-// The name a report gives the calling thread. Threads have no handles (and
-// so no names) yet: the main thread is "main", every other "<unnamed>". A
-// thread without an id cannot be the main thread, whose id start-up
-// recorded.
+// The name a report gives the calling thread: its handle's, or "<unnamed>".
 Str thread_name() {
-  Option<thread::ThreadId> id = thread::current::id::get();
-  if (id.is_some() && thread::main_thread::is_main(*id)) return "main";
-  return "<unnamed>";
+  return thread::with_current_name([](Option<Str> name) { return name.unwrap_or(Str("<unnamed>")); });
 }
 
 core::fmt::Result write_first_line(core::fmt::Write out, Str name, u64 tid,
@@ -100,11 +95,20 @@ void default_hook(const panic::PanicHookInfo& info) {
   if (!info.force_no_backtrace()) {
     style = panic_count::get_count() >= 2 ? Some(BacktraceStyle::Full) : panic::get_backtrace_style();
   }
-  const Str message = info.payload_as_str();
+  struct Report {
+    const core::panicking::Location& location;
+    Str message;
+    Option<BacktraceStyle> style;
+  } report{info.location(), info.payload_as_str(), style};
   // The thread's output capture (used by test harnesses) takes the report
-  // instead of standard error once standard streams support capturing.
+  // instead of standard error.
+  auto render = [](core::fmt::Write out, void* r) {
+    const Report& rep = *static_cast<const Report*>(r);
+    write_report(out, rep.location, rep.message, rep.style);
+  };
+  if (io::capture_detail::write_to_capture_if_used(render, &report)) return;
   sys::stdio::RawStderr err;
-  write_report(core::fmt::Write::of(err), info.location(), message, style);
+  render(core::fmt::Write::of(err), &report);
 }
 
 }  // namespace vorx::panicking

@@ -16,13 +16,13 @@
 
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/panicking/panicking.hpp"
-#include "vorx/std/sync/debug_support.hpp"
+#include "vorx/std/sync/internal/debug_support.hpp"
 #include "vorx/std/sync/once/once.hpp"
 
 namespace vorx::sync::lazy_lock {
 
 using core::panicking::Location;
-using sys::sync::once::futex::OnceState;
+using sys::sync::OnceState;
 
 // Panics with "LazyLock instance has previously been poisoned".
 [[noreturn]] VORX_API VORX_COLD void panic_poisoned();
@@ -39,13 +39,13 @@ class LazyLock {
     requires(!std::is_trivially_destructible_v<T> || !std::is_trivially_destructible_v<F>)
   {
     switch (once_.state_exclusive()) {
-      case sys::sync::once::futex::COMPLETE:
+      case sys::sync::once_state::COMPLETE:
         std::destroy_at(&value_);
         return;
-      case sys::sync::once::futex::INCOMPLETE:
+      case sys::sync::once_state::INCOMPLETE:
         std::destroy_at(&f_);
         return;
-      case sys::sync::once::futex::POISONED:
+      case sys::sync::once_state::POISONED:
         return;  // the callable went with the run that panicked
       default:
         core::panicking::panic("internal error: entered unreachable code: invalid Once state",
@@ -86,7 +86,7 @@ class LazyLock {
  private:
   friend struct sys::sync::TestAccess;
 
-  sys::sync::once::futex::Once once_;
+  sys::sync::Once once_;
   union {
     F f_;
     T value_;

@@ -19,13 +19,13 @@
 #include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/panicking/location.hpp"
-#include "vorx/std/sys/sync/once/futex.hpp"
+#include "vorx/std/sys/sync/sync.hpp"
 
 namespace vorx::sync {
 
 // What a forced initialiser learns: `is_poisoned()` says an earlier run
 // failed; `poison()` makes this run count as failed when it returns.
-using OnceState = sys::sync::once::futex::OnceState;
+using OnceState = sys::sync::OnceState;
 
 namespace once {
 
@@ -97,7 +97,7 @@ class Once {
  private:
   friend struct sys::sync::TestAccess;
 
-  sys::sync::once::futex::Once inner_;
+  sys::sync::Once inner_;
 };
 
 static_assert(sizeof(Once) == 4, "a Once is one 32-bit word");

@@ -17,13 +17,13 @@
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/result/result_ref.hpp"
-#include "vorx/std/sync/debug_support.hpp"
+#include "vorx/std/sync/internal/debug_support.hpp"
 #include "vorx/std/sync/once/once.hpp"
 
 namespace vorx::sync::once_lock {
 
 using core::panicking::Location;
-using sys::sync::once::futex::OnceState;
+using sys::sync::OnceState;
 
 template <class T>
 class OnceLock {
@@ -104,7 +104,7 @@ class OnceLock {
     if (!once_.is_completed()) return None;
     Option<T> out = Some(std::move(value_));
     std::destroy_at(&value_);
-    once_.set_state_exclusive(sys::sync::once::futex::INCOMPLETE);
+    once_.set_state_exclusive(sys::sync::once_state::INCOMPLETE);
     return out;
   }
 
@@ -147,11 +147,11 @@ class OnceLock {
 
   void drop_value() {
     switch (once_.state_exclusive()) {
-      case sys::sync::once::futex::COMPLETE:
+      case sys::sync::once_state::COMPLETE:
         std::destroy_at(&value_);
         return;
-      case sys::sync::once::futex::INCOMPLETE:
-      case sys::sync::once::futex::POISONED:
+      case sys::sync::once_state::INCOMPLETE:
+      case sys::sync::once_state::POISONED:
         return;
       default:
         core::panicking::panic("internal error: entered unreachable code: invalid Once state",
@@ -159,7 +159,7 @@ class OnceLock {
     }
   }
 
-  sys::sync::once::futex::Once once_;
+  sys::sync::Once once_;
   // The slot; `empty_` makes an unfilled cell a constant expression.
   struct Empty {};
   union {

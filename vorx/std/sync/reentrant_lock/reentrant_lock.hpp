@@ -19,8 +19,8 @@
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/panicking/panicking.hpp"
-#include "vorx/std/sync/debug_support.hpp"
-#include "vorx/std/sys/sync/mutex/futex.hpp"
+#include "vorx/std/sync/internal/debug_support.hpp"
+#include "vorx/std/sys/sync/sync.hpp"
 #include "vorx/std/thread/id/current_id.hpp"
 
 namespace vorx::sync::reentrant_lock {
@@ -99,7 +99,7 @@ class ReentrantLock {
 
   // The lock state changes under shared access; only the data is const.
   mutable std::atomic<u64> owner_{0};
-  mutable sys::sync::mutex::futex::Mutex mutex_;
+  mutable sys::sync::Mutex mutex_;
   mutable u32 lock_count_ = 0;
   T data_;
 };

@@ -8,7 +8,7 @@
 //   vorx::write<"thread {} failed: {}\n">(err, id, reason);
 //
 // A closed descriptor 2 counts as written; any other write failure is an
-// Error, which stops the render (the errno is kept in `last_errno`).
+// Error, which stops the render (the OS error is kept in `last_error`).
 #pragma once
 
 #include "vorx/core/fmt/fwd.hpp"
@@ -19,12 +19,11 @@
 namespace vorx::sys::stdio {
 
 struct RawStderr {
-  int last_errno = 0;
+  core::io::Result<void> last_error = core::Ok();
 
   core::fmt::Result write_str(Str text) {
-    const int err = stderr_write_all(text);
-    if (err == 0) return core::Ok();
-    last_errno = err;
+    last_error = stderr_write_all(text);
+    if (last_error.is_ok()) return core::Ok();
     return core::Err(core::fmt::Error{});
   }
 };

@@ -4,28 +4,35 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <utility>
+
+#include "vorx/std/sys/pal/unix/cvt.hpp"
+
 namespace vorx::sys::stdio {
 
-int write_all_fd(int fd, const void* data, usize size, bool closed_is_ok) noexcept {
+using core::io::Error;
+
+static_assert(sizeof(core::io::Result<void>) == sizeof(void*),
+              "the fatal paths pass an OS error as one word");
+
+core::io::Result<void> write_all_fd(int fd, const void* data, usize size, bool closed_is_ok) noexcept {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     // write() takes at most SSIZE_MAX bytes at once.
     const usize chunk = size > static_cast<usize>(SSIZE_MAX) ? static_cast<usize>(SSIZE_MAX) : size;
-    const ssize_t n = ::write(fd, p, chunk);
-    if (n < 0) {
-      const int err = errno;
-      if (err == EINTR) continue;
-      if (err == EBADF && closed_is_ok) return 0;
-      return err;
+    auto n = pal::unix::cvt_r("write", [&] { return ::write(fd, p, chunk); });
+    if (n.is_err()) {
+      if (closed_is_ok && n.error().raw_os_error() == core::Some(EBADF)) return core::Ok();
+      return core::Err(std::move(n.error()));
     }
-    if (n == 0) return EIO;  // nothing more will be accepted
-    p += n;
-    size -= static_cast<usize>(n);
+    if (n.value() == 0) return core::Err(Error::from_raw_os_error(EIO));  // nothing more will be accepted
+    p += n.value();
+    size -= static_cast<usize>(n.value());
   }
-  return 0;
+  return core::Ok();
 }
 
-int stderr_write_all(const void* data, usize size) noexcept {
+core::io::Result<void> stderr_write_all(const void* data, usize size) noexcept {
   return write_all_fd(STDERR_FILENO, data, size, true);
 }
 

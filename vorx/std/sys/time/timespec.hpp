@@ -18,9 +18,8 @@ namespace vorx::sys::time {
 using core::time::Duration;
 
 namespace detail {
-// The clock could not be read, or gave a nanosecond field out of range:
-// panics as unwrapping the error would.
-[[noreturn]] VORX_API VORX_COLD void clock_gettime_failed();
+// The clock gave a nanosecond field out of range: panics as unwrapping the
+// error would.
 [[noreturn]] VORX_API VORX_COLD void clock_gave_invalid_timestamp();
 }  // namespace detail
 
@@ -29,15 +28,9 @@ class Timespec {
   // The caller keeps `nsec` below one second.
   constexpr Timespec(i64 sec, u32 nsec) noexcept : tv_sec_(sec), tv_nsec_(nsec) {}
 
-  // Reads `clock`; a failure is a panic (the clocks used here cannot fail).
-  static Timespec now(clockid_t clock) {
-    struct timespec ts;
-    if (clock_gettime(clock, &ts) != 0) [[unlikely]]
-      detail::clock_gettime_failed();
-    if (static_cast<unsigned long>(ts.tv_nsec) >= core::time::NANOS_PER_SEC) [[unlikely]]
-      detail::clock_gave_invalid_timestamp();
-    return Timespec(ts.tv_sec, static_cast<u32>(ts.tv_nsec));
-  }
+  // Reads `clock`; a failure is a panic (the clocks used here cannot fail)
+  // with the OS error, as unwrapping it would.
+  VORX_API static Timespec now(clockid_t clock);
 
   constexpr i64 tv_sec() const noexcept { return tv_sec_; }
   constexpr u32 tv_nsec() const noexcept { return tv_nsec_; }

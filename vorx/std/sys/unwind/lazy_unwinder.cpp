@@ -15,9 +15,11 @@
 
 #include <atomic>
 
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 
 namespace {
+
+using vorx::sys::pal::unix::fatal_runtime_error;
 
 void* unwinder_library() {
   static std::atomic<void*> handle{nullptr};
@@ -26,7 +28,7 @@ void* unwinder_library() {
     // Racing first calls each take a reference on the same library, which
     // is never closed; any of the handles serves.
     h = dlopen("libgcc_s.so.1", RTLD_NOW | RTLD_GLOBAL);
-    if (h == nullptr) vorx::rt::runtime_fatal("cannot load the platform unwinder libgcc_s.so.1");
+    if (h == nullptr) fatal_runtime_error("cannot load the platform unwinder libgcc_s.so.1");
     handle.store(h, std::memory_order_release);
   }
   return h;
@@ -34,7 +36,7 @@ void* unwinder_library() {
 
 void* bind(const char* name) {
   void* f = dlsym(unwinder_library(), name);
-  if (f == nullptr) vorx::rt::runtime_fatal("the platform unwinder lacks a function the runtime needs");
+  if (f == nullptr) fatal_runtime_error("the platform unwinder lacks a function the runtime needs");
   return f;
 }
 

@@ -1,6 +1,6 @@
 #include "vorx/std/thread/id/current_id.hpp"
 
-namespace vorx::thread::current::id {
+namespace vorx::thread::id {
 
 __thread u64 ID __attribute__((tls_model("initial-exec"))) = 0;
 
@@ -10,4 +10,4 @@ ThreadId init() {
   return id;
 }
 
-}  // namespace vorx::thread::current::id
+}  // namespace vorx::thread::id

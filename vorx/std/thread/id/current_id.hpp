@@ -8,7 +8,7 @@
 #include "vorx/core/base/types.hpp"
 #include "vorx/std/thread/id/thread_id.hpp"
 
-namespace vorx::thread::current::id {
+namespace vorx::thread::id {
 
 // This thread's id value, 0 until the thread has one. Set at most once, by its
 // own thread, and never cleared. Static TLS: the library is loaded with the
@@ -29,11 +29,11 @@ inline ThreadId get_or_init() {
 // This thread's id if it has one already.
 inline Option<ThreadId> get() { return ThreadId::from_u64(ID); }
 
-}  // namespace vorx::thread::current::id
+}  // namespace vorx::thread::id
 
 namespace vorx::thread {
 
 // The calling thread's id.
-inline ThreadId current_id() { return current::id::get_or_init(); }
+inline ThreadId current_id() { return id::get_or_init(); }
 
 }  // namespace vorx::thread

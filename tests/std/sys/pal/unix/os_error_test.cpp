@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vorx/std/io/error.hpp"
+#include "tests/support/default_os_functions.hpp"
 
 namespace {
 
@@ -125,17 +126,7 @@ TEST(IsInterrupted, OnlyEintr) {
 
 // Starts from the default record, as a process that has made no OS error
 // yet would without the load-time installation.
-class FromErrno : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = osf::OS_FUNCTIONS.load();
-    osf::set_functions(&osf::DEFAULT);
-  }
-  void TearDown() override { osf::set_functions(saved_); }
-
- private:
-  const osf::OsFunctions* saved_ = nullptr;
-};
+class FromErrno : public vorx::testing::DefaultOsFunctions {};
 
 TEST_F(FromErrno, LastOsErrorReadsErrnoAndInstallsTheRecord) {
   errno = ENOENT;

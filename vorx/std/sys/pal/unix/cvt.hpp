@@ -38,7 +38,8 @@ inline auto cvt(const char* name, F&& call) -> core::io::Result<std::invoke_resu
   if (auto code = fault::injected(name); code.is_some())
     return Err(core::io::Error::from_raw_os_error(*code));
   const T r = call();
-  if (r == T(-1)) return Err(core::io::Error::from_raw_os_error(errno));
+  if (r == T(-1)) [[unlikely]]
+    return Err(core::io::Error::last_os_error());
   return Ok(r);
 }
 

@@ -4,14 +4,19 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "vorx/std/sys/pal/unix/cvt.hpp"
+
 // Bound weakly: older C libraries lack it.
 extern "C" pid_t gettid(void) __attribute__((weak));
 
 namespace vorx::sys::pal::unix {
 
 u64 gettid() noexcept {
-  if (&::gettid != nullptr) return static_cast<u64>(::gettid());
-  return static_cast<u64>(::syscall(SYS_gettid));
+  auto tid = cvt("gettid", [] {
+    return &::gettid != nullptr ? static_cast<long>(::gettid()) : ::syscall(SYS_gettid);
+  });
+  // The kernel never fails this call; an injected failure reads as no number.
+  return tid.is_ok() ? static_cast<u64>(tid.value()) : 0;
 }
 
 }  // namespace vorx::sys::pal::unix

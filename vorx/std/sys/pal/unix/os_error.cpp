@@ -168,3 +168,14 @@ namespace {
 }  // namespace
 
 }  // namespace vorx::sys::pal::unix::os
+
+// Declared with the error value in core, which cannot reach errno itself.
+namespace vorx::core::io {
+
+Error Error::last_os_error() noexcept {
+  const i32 code = sys::pal::unix::os::errno_value();
+  sys::pal::unix::os::install_os_functions();
+  return from_raw_os_error(code);
+}
+
+}  // namespace vorx::core::io

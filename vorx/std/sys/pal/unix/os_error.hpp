@@ -4,6 +4,7 @@
 
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/fmt/fwd.hpp"
+#include "vorx/core/io/error.hpp"
 #include "vorx/core/io/error_kind.hpp"
 #include "vorx/core/io/os_functions.hpp"
 

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "vorx/std/sys/pal/unix/os_error.hpp"
+
 namespace vorx::sys::pal::unix::fault {
 
 std::atomic<bool> ACTIVE{false};
@@ -50,6 +52,8 @@ core::Option<i32> take(const char* name) noexcept {
   ++f->injected;
   const i32 code = f->code;
   update_active();
+  // The injected error decodes and prints as a real one would.
+  os::install_os_functions();
   return core::Some(code);
 }
 

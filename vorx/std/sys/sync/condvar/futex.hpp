@@ -4,7 +4,8 @@
 // A waiter reads the counter while it still holds the mutex and sleeps only
 // while the counter keeps that value, so a notify between its release of the
 // mutex and its sleep is never lost. Spurious returns happen; callers
-// re-check their condition.
+// re-check their condition. While the process has one thread nobody can be
+// waiting: a notify only advances the counter, with a plain store.
 #pragma once
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include "vorx/core/base/types.hpp"
 #include "vorx/std/sys/sync/futex/futex.hpp"
 #include "vorx/std/sys/sync/mutex/futex.hpp"
+#include "vorx/std/sys/sync/single_threaded.hpp"
 
 namespace vorx::sys::sync::condvar::futex {
 
@@ -29,6 +31,10 @@ class Condvar {
 
   // Wakes one waiter (if any).
   void notify_one() noexcept {
+    if (single_threaded()) {
+      advance_alone();
+      return;
+    }
     futex_.fetch_add(1, std::memory_order_relaxed);
     sync::futex::futex_wake(futex_);
   }
@@ -36,6 +42,10 @@ class Condvar {
   // Wakes every waiter. They all contend for the mutex afterwards; none is
   // moved onto the mutex word.
   void notify_all() noexcept {
+    if (single_threaded()) {
+      advance_alone();
+      return;
+    }
     futex_.fetch_add(1, std::memory_order_relaxed);
     sync::futex::futex_wake_all(futex_);
   }
@@ -50,6 +60,11 @@ class Condvar {
 
  private:
   friend struct sync::TestAccess;
+
+  // The counter's step while this is the only thread.
+  void advance_alone() noexcept {
+    futex_.store(futex_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  }
 
   // The common body of the waits.
   bool wait_optional_timeout(Mutex& mutex, Option<Duration> timeout);

@@ -2,18 +2,14 @@
 //
 // A futex word is a 32-bit atomic; a thread sleeps on it while it holds an
 // expected value and is woken by another thread that changed it. Every call
-// is process-private. `futex_wait` is inline because the lock paths that use
-// it are; the wake calls are out of line, since they are only made on a
-// contended release.
+// is process-private and made through the platform layer's system-call
+// convention (named "futex_wait" and "futex_wake" for tests that inject a
+// failure). Only contended paths sleep or wake, so the calls are out of line.
 #pragma once
 
-#include <errno.h>
-#include <sys/syscall.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <limits>
 
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
@@ -34,31 +30,11 @@ using core::time::Duration;
 // The word a thread sleeps on.
 using Futex = std::atomic<u32>;
 
-namespace detail {
-// Operation codes of the futex call, kept here so that this header needs no
-// kernel header; the library checks them against the kernel's own at build
-// time.
-inline constexpr int WAIT_BITSET_PRIVATE = 9 | 128;
-inline constexpr int WAKE_PRIVATE = 1 | 128;
-inline constexpr u32 BITSET_MATCH_ANY = 0xFFFFFFFF;
-inline constexpr int WAKE_ALL_COUNT = std::numeric_limits<i32>::max();
-}  // namespace detail
-
 // Sleeps while `word` holds `expected`, until woken or until the absolute
 // monotonic `deadline` (none when null). Returns false only when the deadline
 // passed; a wake-up, a changed value or a spurious return all give true, and
 // the caller re-checks its own condition. An interrupted wait is resumed.
-inline bool futex_wait_until(const Futex& word, u32 expected, const timespec* deadline) {
-  for (;;) {
-    if (word.load(std::memory_order_relaxed) != expected) return true;
-    long r = ::syscall(SYS_futex, &word, detail::WAIT_BITSET_PRIVATE, expected, deadline, nullptr,
-                       detail::BITSET_MATCH_ANY);
-    if (r >= 0) return true;
-    int error = errno;
-    if (error == EINTR) continue;
-    return error != ETIMEDOUT;
-  }
-}
+VORX_API bool futex_wait_until(const Futex& word, u32 expected, const timespec* deadline);
 
 // Sleeps while `word` holds `expected`, with no deadline.
 inline bool futex_wait(const Futex& word, u32 expected) {

@@ -5,8 +5,9 @@
 //   2  locked and contended: the releasing thread wakes one sleeper
 //
 // Taking a free lock and releasing one nobody waits for are one atomic
-// instruction each, inline in the caller; the paths that spin, sleep or wake
-// are out of line. A thread that ever slept takes the lock in state 2, so its
+// instruction each, inline in the caller (a plain load and store while the
+// process has one thread); the paths that spin, sleep or wake are out of
+// line. A thread that ever slept takes the lock in state 2, so its
 // own release wakes the next sleeper: one wake per release is enough.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/std/sys/sync/futex/futex.hpp"
+#include "vorx/std/sys/sync/single_threaded.hpp"
 
 namespace vorx::sys::sync::mutex::futex {
 
@@ -28,6 +30,11 @@ class Mutex {
 
   // Takes the lock if it is free; never waits.
   bool try_lock() noexcept {
+    if (single_threaded()) {
+      if (futex_.load(std::memory_order_relaxed) != UNLOCKED) return false;
+      futex_.store(LOCKED, std::memory_order_relaxed);
+      return true;
+    }
     u32 expected = UNLOCKED;
     return futex_.compare_exchange_strong(expected, LOCKED, std::memory_order_acquire,
                                           std::memory_order_relaxed);
@@ -40,6 +47,13 @@ class Mutex {
 
   // Releases the lock, waking one sleeper when the word says there may be one.
   void unlock() noexcept {
+    if (single_threaded()) {
+      const u32 state = futex_.load(std::memory_order_relaxed);
+      futex_.store(UNLOCKED, std::memory_order_relaxed);
+      if (state == CONTENDED) [[unlikely]]
+        wake();
+      return;
+    }
     if (futex_.exchange(UNLOCKED, std::memory_order_release) == CONTENDED) wake();
   }
 

@@ -1,6 +1,7 @@
 #include "vorx/std/sys/sync/once/futex.hpp"
 
 #include "vorx/core/panicking/panicking.hpp"
+#include "vorx/std/sys/sync/single_threaded.hpp"
 
 namespace vorx::sys::sync::once::futex {
 
@@ -26,9 +27,16 @@ u32 queue_and_wait(Futex& word, u32 observed) {
 }  // namespace
 
 CompletionGuard::~CompletionGuard() {
-  // The swap writes the bare final state, clearing the queued flag.
-  if ((word_.exchange(set_state_on_drop_to_, release) & QUEUED) != 0)
-    sync::futex::futex_wake_all(word_);
+  // The swap writes the bare final state, clearing the queued flag. The
+  // initialiser may have created threads: the test is made now.
+  u32 previous;
+  if (single_threaded()) {
+    previous = word_.load(relaxed);
+    word_.store(set_state_on_drop_to_, relaxed);
+  } else {
+    previous = word_.exchange(set_state_on_drop_to_, release);
+  }
+  if ((previous & QUEUED) != 0) sync::futex::futex_wake_all(word_);
 }
 
 void Once::call(bool ignore_poisoning, OnceInit f, const Location& location) {
@@ -43,7 +51,9 @@ void Once::call(bool ignore_poisoning, OnceInit f, const Location& location) {
         if (!ignore_poisoning) panic_poisoned(location);
         [[fallthrough]];
       case INCOMPLETE: {
-        if (!state_and_queued_.compare_exchange_weak(word, RUNNING + queued, acquire, acquire))
+        if (single_threaded())
+          state_and_queued_.store(RUNNING + queued, relaxed);
+        else if (!state_and_queued_.compare_exchange_weak(word, RUNNING + queued, acquire, acquire))
           continue;
         // Until `f` returns, an unwinding run leaves the state poisoned.
         CompletionGuard guard(state_and_queued_, POISONED);

@@ -6,8 +6,8 @@
 // reader stays out while any waiting bit is set. `writer_wake_seq` counts the
 // writer wake-ups; writers sleep on it and never on `state`.
 //
-// The uncontended read, write and both releases are inline; the rest is out
-// of line.
+// The uncontended read, write and both releases are inline (plain loads and
+// stores while the process has one thread); the rest is out of line.
 #pragma once
 
 #include <atomic>
@@ -15,6 +15,7 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/std/sys/sync/futex/futex.hpp"
+#include "vorx/std/sys/sync/single_threaded.hpp"
 
 namespace vorx::sys::sync::rwlock::futex {
 
@@ -36,6 +37,11 @@ class RwLock {
   // Takes a read lock if no writer holds or awaits the lock; never waits.
   bool try_read() noexcept {
     u32 state = state_.load(std::memory_order_relaxed);
+    if (single_threaded()) {
+      if (!is_read_lockable(state)) return false;
+      state_.store(state + READ_LOCKED, std::memory_order_relaxed);
+      return true;
+    }
     while (is_read_lockable(state)) {
       if (state_.compare_exchange_weak(state, state + READ_LOCKED, std::memory_order_acquire,
                                        std::memory_order_relaxed))
@@ -49,6 +55,11 @@ class RwLock {
   // is exhausted.
   void read() {
     u32 state = state_.load(std::memory_order_relaxed);
+    if (single_threaded()) {
+      if (is_read_lockable(state)) state_.store(state + READ_LOCKED, std::memory_order_relaxed);
+      else read_contended();
+      return;
+    }
     if (!is_read_lockable(state) ||
         !state_.compare_exchange_weak(state, state + READ_LOCKED, std::memory_order_acquire,
                                       std::memory_order_relaxed))
@@ -58,6 +69,11 @@ class RwLock {
   // Takes the write lock if the lock is free; never waits.
   bool try_write() noexcept {
     u32 state = state_.load(std::memory_order_relaxed);
+    if (single_threaded()) {
+      if (!is_unlocked(state)) return false;
+      state_.store(state + WRITE_LOCKED, std::memory_order_relaxed);
+      return true;
+    }
     while (is_unlocked(state)) {
       if (state_.compare_exchange_weak(state, state + WRITE_LOCKED, std::memory_order_acquire,
                                        std::memory_order_relaxed))
@@ -68,6 +84,13 @@ class RwLock {
 
   // Takes the write lock, sleeping while anybody holds the lock.
   void write() {
+    if (single_threaded()) {
+      if (state_.load(std::memory_order_relaxed) == 0)
+        state_.store(WRITE_LOCKED, std::memory_order_relaxed);
+      else
+        write_contended();
+      return;
+    }
     u32 expected = 0;
     if (!state_.compare_exchange_weak(expected, WRITE_LOCKED, std::memory_order_acquire,
                                       std::memory_order_relaxed))
@@ -77,13 +100,25 @@ class RwLock {
   // Releases a read lock. Readers only wait while a writer waits too, so only
   // the last reader leaving before a waiting writer has anybody to wake.
   void read_unlock() {
-    u32 state = state_.fetch_sub(READ_LOCKED, std::memory_order_release) - READ_LOCKED;
+    u32 state;
+    if (single_threaded()) {
+      state = state_.load(std::memory_order_relaxed) - READ_LOCKED;
+      state_.store(state, std::memory_order_relaxed);
+    } else {
+      state = state_.fetch_sub(READ_LOCKED, std::memory_order_release) - READ_LOCKED;
+    }
     if ((state & ~READERS_WAITING) == WRITERS_WAITING) wake_writer_or_readers(state);
   }
 
   // Releases the write lock, waking a writer or else the readers when any wait.
   void write_unlock() {
-    u32 state = state_.fetch_sub(WRITE_LOCKED, std::memory_order_release) - WRITE_LOCKED;
+    u32 state;
+    if (single_threaded()) {
+      state = state_.load(std::memory_order_relaxed) - WRITE_LOCKED;
+      state_.store(state, std::memory_order_relaxed);
+    } else {
+      state = state_.fetch_sub(WRITE_LOCKED, std::memory_order_release) - WRITE_LOCKED;
+    }
     if (has_readers_waiting(state) || has_writers_waiting(state)) wake_writer_or_readers(state);
   }
 

@@ -1,0 +1,2 @@
+#include "vorx/core/base/types.hpp"
+#include "vorx/std/sync/sync.hpp"

@@ -1,0 +1,1 @@
+#include "vorx/vorx.hpp"

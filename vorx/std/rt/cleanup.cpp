@@ -1,0 +1,16 @@
+#include "vorx/std/rt/cleanup.hpp"
+
+#include "vorx/std/io/stdio.hpp"
+#include "vorx/std/sync/once/once.hpp"
+
+namespace vorx::rt {
+
+namespace {
+constinit sync::Once CLEANUP_ONCE;
+}  // namespace
+
+void cleanup() {
+  CLEANUP_ONCE.call_once([] { io::stdio_detail::cleanup(); });
+}
+
+}  // namespace vorx::rt

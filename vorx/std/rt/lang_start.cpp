@@ -1,0 +1,96 @@
+#include "vorx/std/rt/lang_start.hpp"
+
+#include <signal.h>
+
+#include "vorx/alloc/alloc/global.hpp"
+#include "vorx/core/panicking/panicking.hpp"
+#include "vorx/std/panic/catch_unwind.hpp"
+#include "vorx/std/rt/cleanup.hpp"
+#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/rt/std_descriptors.hpp"
+#include "vorx/std/sys/exit/exit.hpp"
+#include "vorx/std/sys/pal/unix/cvt.hpp"
+#include "vorx/std/sys/pal/unix/stack_overflow.hpp"
+#include "vorx/std/thread/id/current_id.hpp"
+#include "vorx/std/thread/id/main_thread.hpp"
+
+namespace vorx::rt {
+
+constinit std::atomic<bool> BROKEN_PIPE_POLICY_SET{false};
+
+namespace {
+
+constexpr isize kPanicExitCode = 101;
+
+void apply_sigpipe_policy(u8 policy) {
+  void (*handler)(int) = nullptr;
+  switch (static_cast<SigpipePolicy>(policy)) {
+    case SigpipePolicy::Default: handler = SIG_IGN; break;
+    case SigpipePolicy::Inherit: break;
+    case SigpipePolicy::Ignore: handler = SIG_IGN; break;
+    case SigpipePolicy::RestoreDefault: handler = SIG_DFL; break;
+    default: core::panicking::panic("internal error: entered unreachable code", core::panicking::Location::caller());
+  }
+  if (policy != static_cast<u8>(SigpipePolicy::Default))
+    BROKEN_PIPE_POLICY_SET.store(true, std::memory_order_relaxed);
+  if (policy != static_cast<u8>(SigpipePolicy::Inherit) &&
+      sys::pal::unix::cvt("signal", [&] { return ::signal(SIGPIPE, handler); }).is_err())
+    runtime_fatal("assertion failed: signal(libc::SIGPIPE, handler) != libc::SIG_ERR");
+}
+
+void init(isize, const u8* const*, u8 sigpipe) {
+  thread::main_thread::set(thread::id::get_or_init());
+  std_descriptors::make_valid();
+  apply_sigpipe_policy(sigpipe);
+  sys::pal::unix::stack_overflow::init();
+}
+
+// A payload nobody will look at again is left as it is: releasing it could
+// run code of a broken program.
+void leak(panic::Payload payload) noexcept { (void)std::move(payload).into_raw(); }
+
+// Releases a payload the entry panicked with; a panic of its destructor is
+// fatal.
+void drop_payload(panic::Payload payload) {
+  const core::RawAny raw = std::move(payload).into_raw();
+  auto dropped = panic::catch_unwind([&] {
+    if (raw.table->header.release != nullptr) raw.table->header.release(raw.data);
+  });
+  if (raw.table->header.size != 0)
+    __vorxc::__vorx_dealloc(raw.data, raw.table->header.size, raw.table->header.align);
+  if (dropped.is_err()) {
+    leak(std::move(dropped.error()));
+    runtime_fatal("drop of the panic payload panicked");
+  }
+}
+
+}  // namespace
+
+isize lang_start_internal(MainRef main, isize argc, const u8* const* argv, u8 sigpipe) {
+  auto started = panic::catch_unwind([&] { init(argc, argv, sigpipe); });
+  if (started.is_err()) {
+    leak(std::move(started.error()));
+    runtime_fatal("initialization or cleanup bug");
+  }
+
+  isize code;
+  auto ran = panic::catch_unwind([&] { return main.table->call(main.data); });
+  if (ran.is_ok()) {
+    code = static_cast<isize>(ran.value());
+  } else {
+    drop_payload(std::move(ran.error()));
+    code = kPanicExitCode;
+  }
+
+  auto finished = panic::catch_unwind([] {
+    cleanup();
+    sys::exit::unique_thread_exit();
+  });
+  if (finished.is_err()) {
+    leak(std::move(finished.error()));
+    runtime_fatal("initialization or cleanup bug");
+  }
+  return code;
+}
+
+}  // namespace vorx::rt

@@ -1,0 +1,51 @@
+// The guard ranges of the threads, searchable from the signal handler.
+//
+// The map is an array sorted by thread token (the address of the thread's
+// errno), replaced as a whole on every change. Writers are serialised by a
+// mutex and then take the spin word; the signal handler takes only the spin
+// word, with a bounded number of attempts, and never allocates.
+#pragma once
+
+#include <atomic>
+
+#include "vorx/core/base/types.hpp"
+#include "vorx/core/option/option.hpp"
+#include "vorx/core/str/str.hpp"
+
+namespace vorx::sys::pal::unix::stack_overflow::thread_info {
+
+struct GuardRange {
+  usize start;
+  usize end;  // exclusive
+};
+
+// 0 when free, otherwise the token of the thread holding it.
+extern std::atomic<usize> THREAD_INFO_SPIN;
+
+// The calling thread's token.
+usize current_token() noexcept;
+
+// Registers (or replaces) the calling thread's entry: its name, computed
+// now, its guard range and its OS thread number.
+void set_current_info(GuardRange guard);
+
+// Removes the calling thread's entry, if any.
+void remove_current_info();
+
+// Releases THREAD_INFO_SPIN when it goes.
+struct UnlockOnDrop {
+  ~UnlockOnDrop() { THREAD_INFO_SPIN.store(0, std::memory_order_release); }
+};
+
+// For the signal handler, with THREAD_INFO_SPIN held: whether `addr` is in
+// the guard range of the thread `token`; if so its name (empty Str and
+// `has_name` false when it has none) and number.
+struct Hit {
+  bool found;
+  bool has_name;
+  Str name;
+  u64 tid;
+};
+Hit lookup_locked(usize token, usize addr) noexcept;
+
+}  // namespace vorx::sys::pal::unix::stack_overflow::thread_info

@@ -1,0 +1,31 @@
+// The backend of each blocking primitive, chosen here and only here.
+//
+// Linux gives every primitive a futex word, so each alias names the futex
+// implementation; the std layer (std/sync, std/thread) spells only these
+// aliases, and a different backend is a change to this file alone.
+#pragma once
+
+#include "vorx/std/sys/sync/condvar/futex.hpp"
+#include "vorx/std/sys/sync/mutex/futex.hpp"
+#include "vorx/std/sys/sync/once/futex.hpp"
+#include "vorx/std/sys/sync/rwlock/futex.hpp"
+
+namespace vorx::sys::sync {
+
+using Mutex = mutex::futex::Mutex;
+using RwLock = rwlock::futex::RwLock;
+using Condvar = condvar::futex::Condvar;
+using Once = once::futex::Once;
+using OnceState = once::futex::OnceState;
+using OnceInit = once::futex::OnceInit;
+
+// The states of a Once word, for the cells that read it with exclusive
+// access.
+namespace once_state {
+using once::futex::COMPLETE;
+using once::futex::INCOMPLETE;
+using once::futex::POISONED;
+using once::futex::RUNNING;
+}  // namespace once_state
+
+}  // namespace vorx::sys::sync

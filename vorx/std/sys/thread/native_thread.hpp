@@ -1,0 +1,61 @@
+// NativeThread: the operating-system thread behind a spawned thread, one
+// pthread_t.
+//
+// It owns the right to join: join() consumes it, and a handle released
+// without joining detaches the thread, so each thread is joined or detached
+// exactly once.
+#pragma once
+
+#include <pthread.h>
+
+#include <utility>
+
+#include "vorx/core/base/export.hpp"
+#include "vorx/core/base/types.hpp"
+#include "vorx/core/io/error.hpp"
+
+namespace vorx::sys::thread {
+
+class NativeThread {
+ public:
+  // Starts a thread running start(arg) with a stack of at least `stack`
+  // bytes (raised to the C library's minimum). On failure no thread runs and
+  // `arg` stays the caller's: a stack size rejected even after rounding to
+  // whole pages is "invalid stack size" (InvalidInput), a failed
+  // pthread_create its own error code.
+  VORX_API static core::io::Result<NativeThread> create(usize stack, void* (*start)(void*), void* arg);
+
+  NativeThread(NativeThread&& other) noexcept : id_(other.id_), owned_(std::exchange(other.owned_, false)) {}
+  NativeThread& operator=(NativeThread&& other) noexcept {
+    if (this != &other) {
+      release();
+      id_ = other.id_;
+      owned_ = std::exchange(other.owned_, false);
+    }
+    return *this;
+  }
+  ~NativeThread() { release(); }
+
+  // Waits for the thread to end. Panics with "failed to join thread: " and
+  // the OS error when the C library refuses.
+  VORX_API void join() &&;
+
+  pthread_t id() const noexcept { return id_; }
+
+ private:
+  explicit NativeThread(pthread_t id) noexcept : id_(id), owned_(true) {}
+  void release() noexcept {
+    if (std::exchange(owned_, false)) detach(id_);
+  }
+  VORX_API static void detach(pthread_t id) noexcept;
+
+  pthread_t id_;
+  bool owned_;
+};
+
+// The smallest stack the C library accepts for a thread: its
+// __pthread_get_minstack when it has one (looked up once per process), else
+// PTHREAD_STACK_MIN.
+VORX_API usize min_stack_size(const pthread_attr_t* attr);
+
+}  // namespace vorx::sys::thread

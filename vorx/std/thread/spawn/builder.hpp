@@ -1,0 +1,148 @@
+// Builder: spawns a thread with a name and a stack size.
+//
+//   auto handle = vorx::thread::Builder().name("worker").stack_size(1 << 20).spawn([] { work(); });
+//   if (handle.is_err()) report(handle.error());      // the OS could not start the thread
+//   handle->join();
+//
+// The callable runs in the new thread; its result, or the payload of its
+// panic, comes back through the handle's join(). A panic in a spawned thread
+// ends that thread only. The name shows in panic reports and, cut to 15
+// bytes, as the OS name of the thread; a name with a zero byte panics in the
+// spawning thread, which then creates nothing.
+#pragma once
+
+#include <type_traits>
+#include <utility>
+
+#include "vorx/alloc/boxed/box_fn.hpp"
+#include "vorx/alloc/string/string.hpp"
+#include "vorx/core/io/error.hpp"
+#include "vorx/core/option/option.hpp"
+#include "vorx/std/panic/catch_unwind.hpp"
+#include "vorx/std/thread/id/thread_id.hpp"
+#include "vorx/std/thread/lifecycle/lifecycle.hpp"
+#include "vorx/std/thread/scoped/scope_data.hpp"
+#include "vorx/std/thread/spawn/join_handle.hpp"
+#include "vorx/std/thread/spawn/packet.hpp"
+#include "vorx/std/thread/spawnhook/spawnhook.hpp"
+#include "vorx/std/thread/thread/thread.hpp"
+#include "vorx/std/thread/thread/thread_name_string.hpp"
+
+namespace vorx::thread {
+
+namespace spawn_detail {
+
+template <class F>
+using ResultOf = std::invoke_result_t<std::decay_t<F>&&>;
+
+// The stack size of a thread whose builder names none, cached in
+// lifecycle::MIN.
+inline usize default_stack_size() {
+  const usize size = lifecycle::MIN.load(std::memory_order_relaxed);
+  return size != 0 ? size : lifecycle::default_stack_size();
+}
+
+template <class T>
+struct Spawned {
+  // Builds a handle of type H (JoinHandle<T> or ScopedJoinHandle<T>).
+  template <class H>
+  static H handle(sys::thread::NativeThread native, Thread thread, PacketRef<T> packet) {
+    return H(std::move(native), std::move(thread), std::move(packet));
+  }
+
+  // Starts `f` in a new thread, counted in `scope` when there is one.
+  template <class H, class F>
+  static core::io::Result<H> spawn(Option<alloc::String> name, Option<usize> stack, F&& f,
+                                   scoped::ScopeData* scope) {
+    const usize stack_size = stack.is_some() ? *stack : default_stack_size();
+    Option<ThreadNameString> checked;
+    if (name.is_some()) checked = Some(ThreadNameString::from(name->as_str()));
+    Thread thread = Thread::create(ThreadId::new_id(), std::move(checked));
+
+    PacketRef<T> mine = PacketRef<T>::make(scope);
+    PacketRef<T> theirs = mine.share();
+    if (scope != nullptr) scope->increment_num_running_threads();
+    spawnhook::ChildSpawnHooks hooks = spawnhook::run_spawn_hooks(thread);
+
+    // Everything the program sees happens here, in the new thread: the
+    // hooks' callables, then the callable, both under one catch; the
+    // callable is consumed (and its captures released) before the result is
+    // published.
+    auto main = [f = std::decay_t<F>(std::forward<F>(f)), hooks = std::move(hooks),
+                 packet = std::move(theirs)]() mutable {
+      // The outer catch covers handing the result over: a result whose move
+      // panics is handed over as that panic.
+      auto handed = panic::catch_unwind([&] {
+        auto result = panic::catch_unwind([&]() -> T {
+          std::move(hooks).inherit_and_run();
+          std::decay_t<F> callable = std::move(f);
+          return std::move(callable)();
+        });
+        packet->result = Some(std::move(result));
+      });
+      if (handed.is_err()) packet->result = Some(core::Result<T, alloc::AnyBox>(Err(std::move(handed.error()))));
+      packet.reset();
+    };
+    core::io::Result<sys::thread::NativeThread> native =
+        lifecycle::spawn_native(stack_size, thread, alloc::BoxFnOnce<void()>::make(std::move(main)));
+    if (native.is_err()) return std::move(native).err();
+    return core::Ok(handle<H>(std::move(native.value()), std::move(thread), std::move(mine)));
+  }
+};
+
+}  // namespace spawn_detail
+
+namespace scoped {
+class Scope;
+}
+
+class Builder {
+ public:
+  Builder() = default;
+
+  // Names the thread (replacing any name given before).
+  Builder& name(Str name) & {
+    name_ = Some(alloc::String::from(name));
+    return *this;
+  }
+  Builder&& name(Str name) && { return std::move(this->name(name)); }
+
+  // The stack size of the thread, in bytes; raised to the C library's
+  // minimum when smaller.
+  Builder& stack_size(usize size) & {
+    stack_size_ = Some(size);
+    return *this;
+  }
+  Builder&& stack_size(usize size) && { return std::move(this->stack_size(size)); }
+
+  // Starts a thread running f(); the error is the operating system's when
+  // it could not start one (f is then released unrun).
+  template <class F>
+    requires std::is_invocable_v<std::decay_t<F>&&>
+  auto spawn(F&& f) && -> core::io::Result<JoinHandle<spawn_detail::ResultOf<F>>> {
+    using T = spawn_detail::ResultOf<F>;
+    return spawn_detail::Spawned<T>::template spawn<JoinHandle<T>>(std::move(name_), stack_size_,
+                                                                   std::forward<F>(f), nullptr);
+  }
+
+  // Starts a thread of `scope` (see scope()), which may borrow from the
+  // scope's caller.
+  template <class F>
+    requires std::is_invocable_v<std::decay_t<F>&&>
+  auto spawn_scoped(scoped::Scope& scope, F&& f) && -> core::io::Result<ScopedJoinHandle<spawn_detail::ResultOf<F>>>;
+
+ private:
+  Option<alloc::String> name_;
+  Option<usize> stack_size_;
+};
+
+// Starts a thread running f() and returns its handle. Panics with "failed
+// to spawn thread: " and the OS error when no thread can be started.
+template <class F>
+  requires std::is_invocable_v<std::decay_t<F>&&>
+JoinHandle<spawn_detail::ResultOf<F>> spawn(F&& f,
+                                             core::panicking::Location location = core::panicking::Location::caller()) {
+  return Builder().spawn(std::forward<F>(f)).expect("failed to spawn thread", location);
+}
+
+}  // namespace vorx::thread

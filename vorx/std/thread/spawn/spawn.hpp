@@ -1,0 +1,10 @@
+// Spawning threads, joining them, and thread scopes: the whole front end.
+//
+//   auto h = vorx::thread::spawn([] { return 1 + 1; });
+//   int two = h.join().unwrap();
+#pragma once
+
+#include "vorx/std/thread/scoped/scope.hpp"
+#include "vorx/std/thread/spawn/builder.hpp"
+#include "vorx/std/thread/spawn/join_handle.hpp"
+#include "vorx/std/thread/spawnhook/spawnhook.hpp"

@@ -1,0 +1,47 @@
+#include "vorx/std/thread/thread/thread.hpp"
+
+#include <stdlib.h>
+
+#include <memory>
+
+#include "vorx/alloc/alloc/global.hpp"
+#include "vorx/std/process/abort.hpp"
+#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/gettid.hpp"
+
+namespace vorx::thread {
+
+namespace detail {
+
+void refcount_overflow() noexcept { process::abort(); }
+
+void destroy(ThreadInner* inner) noexcept {
+  ThreadBlock* block = block_of(inner);
+  std::destroy_at(inner);
+  if (block->weak.fetch_sub(1, std::memory_order_acq_rel) == 1) ::free(block);
+}
+
+}  // namespace detail
+
+Thread Thread::create(ThreadId id, Option<ThreadNameString> name) {
+  static_assert(alignof(detail::ThreadBlock) <= alignof(max_align_t), "malloc aligns the block");
+  void* memory = ::malloc(sizeof(detail::ThreadBlock));
+  if (memory == nullptr) alloc::alloc::handle_alloc_error(alloc::alloc::Layout::of<detail::ThreadBlock>());
+  auto* block = static_cast<detail::ThreadBlock*>(memory);
+  new (&block->strong) std::atomic<usize>(1);
+  new (&block->weak) std::atomic<usize>(1);
+  new (&block->inner) detail::ThreadInner{id, std::move(name), {}, {}};
+  return Thread(&block->inner);
+}
+
+Thread Thread::new_current(ThreadId id) {
+  Thread thread = create(id, None);
+  thread.set_os_id(sys::pal::unix::gettid());
+  return thread;
+}
+
+void Thread::set_os_id(u64 os_id) const {
+  if (inner_->os_id.set(os_id).is_err()) rt::runtime_fatal("thread OS id already set");
+}
+
+}  // namespace vorx::thread

@@ -66,7 +66,7 @@ int run(const char* mode) {
       s.ss_sp = mine;
       s.ss_size = sizeof mine;
       sigaltstack(&s, nullptr);
-      auto handler = vorx::sys::pal::unix::stack_overflow::make_handler(false);
+      auto handler = vorx::sys::pal::unix::stack_overflow::make_handler(false, vorx::core::None);
       stack_t now;
       sigaltstack(nullptr, &now);
       vorx::println<"handler null: {}, kept: {}">(handler.stack() == nullptr, now.ss_sp == mine);

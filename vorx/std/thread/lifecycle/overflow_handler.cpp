@@ -3,12 +3,17 @@
 #include "vorx/std/thread/lifecycle/overflow_handler.hpp"
 
 #include "vorx/std/sys/pal/unix/stack_overflow.hpp"
+#include "vorx/std/thread/current/current.hpp"
 
 namespace vorx::thread::lifecycle {
 
 namespace so = sys::pal::unix::stack_overflow;
 
-OverflowHandler make_overflow_handler() { return OverflowHandler{so::make_handler(false).into_raw()}; }
+OverflowHandler make_overflow_handler() {
+  void* raw = nullptr;
+  with_current_name([&](Option<Str> name) { raw = so::make_handler(false, name).into_raw(); });
+  return OverflowHandler{raw};
+}
 
 void drop_overflow_handler(OverflowHandler handler) { so::Handler released = so::Handler::from_raw(handler.data); }
 

@@ -23,7 +23,7 @@ ti::Hit lookup(usize token, usize addr) {
 
 TEST(ThreadInfo, AnEntryCoversExactlyItsGuardRange) {
   const usize me = ti::current_token();
-  ti::set_current_info({0x10000, 0x11000});
+  ti::set_current_info({0x10000, 0x11000}, vorx::core::None);
   EXPECT_FALSE(lookup(me, 0xffff).found);
   EXPECT_TRUE(lookup(me, 0x10000).found);
   EXPECT_TRUE(lookup(me, 0x10fff).found);
@@ -32,7 +32,7 @@ TEST(ThreadInfo, AnEntryCoversExactlyItsGuardRange) {
   EXPECT_FALSE(lookup(me + 8, 0x10000).found);
 
   // Registering again replaces the entry.
-  ti::set_current_info({0x20000, 0x21000});
+  ti::set_current_info({0x20000, 0x21000}, vorx::core::None);
   EXPECT_FALSE(lookup(me, 0x10000).found);
   EXPECT_TRUE(lookup(me, 0x20000).found);
 
@@ -66,7 +66,7 @@ TEST(ThreadInfo, ManyThreadsKeepTheirOwnEntries) {
         [](void* p) -> void* {
           Arg& a = *static_cast<Arg*>(p);
           a.slot->token = ti::current_token();
-          ti::set_current_info({a.slot->base, a.slot->base + 0x1000});
+          ti::set_current_info({a.slot->base, a.slot->base + 0x1000}, vorx::core::None);
           a.registered->fetch_add(1);
           while (!a.release->load()) {
           }

@@ -10,7 +10,7 @@
 #include "vorx/core/fmt/compile/format_args.hpp"
 #include "vorx/core/io/error.hpp"
 #include "vorx/core/panicking/panicking.hpp"
-#include "vorx/std/process/abort.hpp"
+#include "vorx/std/sys/pal/unix/abort.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 #include "vorx/std/sys/pal/unix/stack_overflow_thread_info.hpp"
 #include "vorx/std/sys/stdio/stderr_raw.hpp"
@@ -67,7 +67,7 @@ Option<GuardRange> main_thread_guard() {
 
 // The guard of a spawned thread: the guard size on both sides of its
 // stack's lowest address (where the guard sits depends on the C library).
-void register_spawned_thread_guard() {
+void register_spawned_thread_guard(Option<Str> name) {
   pthread_attr_t attr;
   if (cvt_nz("pthread_getattr_np", [&] { return pthread_getattr_np(pthread_self(), &attr); }).is_err()) return;
   size_t guard = 0;
@@ -78,7 +78,7 @@ void register_spawned_thread_guard() {
   check(pthread_attr_getstack(&attr, &addr, &size));
   check(pthread_attr_destroy(&attr));
   const usize bottom = reinterpret_cast<usize>(addr);
-  thread_info::set_current_info(GuardRange{bottom - guard, bottom + guard});
+  thread_info::set_current_info(GuardRange{bottom - guard, bottom + guard}, name);
 }
 
 // Decimal digits of `v` at the end of `buf`; returns where they start.
@@ -100,7 +100,7 @@ char* decimal(u64 v, char* end) noexcept {
   stdio::stderr_write_all(d, static_cast<usize>(digits + sizeof digits - d));
   stdio::stderr_write_all(") has overflowed its stack\n");
   stdio::stderr_write_all("fatal runtime error: stack overflow, aborting\n");
-  process::abort();
+  abort_internal();
 }
 
 void signal_handler(int signum, siginfo_t* info, void*) {
@@ -119,7 +119,7 @@ void signal_handler(int signum, siginfo_t* info, void*) {
         stdio::stderr_write_all(
             "fatal runtime error: a thread received SIGSEGV while modifying its stack overflow information, "
             "aborting\n");
-        process::abort();
+        abort_internal();
       }
     }
     if (locked) {
@@ -159,9 +159,9 @@ void init() {
     if ((old.sa_flags & SA_SIGINFO) != 0 || old.sa_handler != SIG_DFL) continue;
     if (!ALTSTACK_WANTED.load(std::memory_order_relaxed)) {
       ALTSTACK_WANTED.store(true, std::memory_order_release);
-      make_handler(true).forget();
+      make_handler(true, None).forget();
       if (main_guard.is_some() && !registered) {
-        thread_info::set_current_info(*main_guard);
+        thread_info::set_current_info(*main_guard, Some(Str("main")));
         registered = true;
       }
     }
@@ -174,9 +174,9 @@ void init() {
   }
 }
 
-Handler make_handler(bool main_thread) {
+Handler make_handler(bool main_thread, Option<Str> thread_name) {
   if (!ALTSTACK_WANTED.load(std::memory_order_acquire)) return Handler();
-  if (!main_thread) register_spawned_thread_guard();
+  if (!main_thread) register_spawned_thread_guard(thread_name);
 
   stack_t current;
   memset(&current, 0, sizeof current);

@@ -12,6 +12,9 @@
 // the default action, so it ends the process as if no handler were there.
 #pragma once
 
+#include "vorx/core/option/option.hpp"
+#include "vorx/core/str/str.hpp"
+
 #include <atomic>
 
 #include "vorx/core/base/export.hpp"
@@ -63,7 +66,7 @@ class Handler {
   }
 
  private:
-  friend VORX_API Handler make_handler(bool main_thread);
+  friend VORX_API Handler make_handler(bool main_thread, Option<Str> thread_name);
   explicit Handler(void* data) noexcept : data_(data), armed_(true) {}
   void* data_ = nullptr;
   bool armed_ = false;
@@ -73,10 +76,10 @@ class Handler {
 // thread.
 VORX_API void init();
 
-// The calling thread's set-up: records its guard range (for a spawned
-// thread) and gives it an alternate signal stack unless it has one. Does
-// nothing when init() installed no handler.
-VORX_API Handler make_handler(bool main_thread);
+// The calling thread's set-up: records its guard range and name (for a
+// spawned thread; the report names it) and gives it an alternate signal
+// stack unless it has one. Does nothing when init() installed no handler.
+VORX_API Handler make_handler(bool main_thread, Option<Str> thread_name);
 
 // The size of the alternate signal stacks: at least 16 KiB, more when the
 // kernel's signal frame needs it.

@@ -9,7 +9,6 @@
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 #include "vorx/std/sys/pal/unix/gettid.hpp"
 #include "vorx/std/sys/sync/mutex/futex.hpp"
-#include "vorx/std/thread/current/current.hpp"
 
 namespace vorx::sys::pal::unix::stack_overflow::thread_info {
 
@@ -95,18 +94,16 @@ void publish(Map fresh, char* old_name, usize old_name_len) {
 
 usize current_token() noexcept { return reinterpret_cast<usize>(__errno_location()); }
 
-void set_current_info(GuardRange guard) {
+void set_current_info(GuardRange guard, Option<Str> thread_name) {
   const usize token = current_token();
   const u64 tid = gettid();
-  // Copied now, so that the handler never follows a thread handle.
   char* name = nullptr;
   usize name_len = 0;
-  thread::with_current_name([&](Option<Str> n) {
-    if (n.is_none() || n->is_empty()) return;
-    name_len = n->size();
+  if (thread_name.is_some() && !thread_name->is_empty()) {
+    name_len = thread_name->size();
     name = static_cast<char*>(alloc::alloc::allocate_or_abort({name_len, 1}));
-    memcpy(name, n->data(), name_len);
-  });
+    memcpy(name, thread_name->data(), name_len);
+  }
   const ThreadInfo info{token, name, name_len, guard, tid};
 
   SetupGuard setup;

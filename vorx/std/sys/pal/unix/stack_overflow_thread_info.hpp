@@ -25,9 +25,10 @@ extern std::atomic<usize> THREAD_INFO_SPIN;
 // The calling thread's token.
 usize current_token() noexcept;
 
-// Registers (or replaces) the calling thread's entry: its name, computed
-// now, its guard range and its OS thread number.
-void set_current_info(GuardRange guard);
+// Registers (or replaces) the calling thread's entry: its name (copied:
+// the handler never follows a thread handle), its guard range and its OS
+// thread number.
+void set_current_info(GuardRange guard, Option<Str> name);
 
 // Removes the calling thread's entry, if any.
 void remove_current_info();

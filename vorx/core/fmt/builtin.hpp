@@ -296,3 +296,6 @@ struct Debug<Erased> {
 };
 
 }  // namespace vorx::core::fmt
+
+// Floats: f16, f32, f64.
+#include "vorx/core/num/flt2dec/float_fmt.hpp"

@@ -10,6 +10,8 @@ set(VORX_FMT_COMPILE_FAIL_CASES
   "hex_of_text|has no LowerHex"
   "pointer_of_integer|is not a pointer"
   "exp_of_text|has no LowerExp"
+  "hex_of_float|has no LowerHex"
+  "precision_from_float|needs an integer argument"
   "count_not_integer|needs an integer argument"
   "unmatched_close|unmatched_closing_brace"
   "unclosed_placeholder|placeholder_is_not_closed"

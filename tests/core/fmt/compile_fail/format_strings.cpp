@@ -66,6 +66,18 @@ void check() {
 #else
   (void)vorx::format<"{:e}">(n);
 #endif
+#elif defined(CASE_hex_of_float)
+#ifdef BAD
+  (void)vorx::format<"{:x}">(1.5);
+#else
+  (void)vorx::format<"{:e}">(1.5);
+#endif
+#elif defined(CASE_precision_from_float)
+#ifdef BAD
+  (void)vorx::format<"{:.{}}">(1.5, 2.0);
+#else
+  (void)vorx::format<"{:.{}}">(1.5, 2);
+#endif
 #elif defined(CASE_count_not_integer)
 #ifdef BAD
   (void)vorx::format<"{:{}}">(s, s);

@@ -2,6 +2,7 @@
 // byte code and the options word, independent of the format-string compiler.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,43 @@ TEST(ByteCode, CompilerEmitsTheDocumentedBytes) {
   EXPECT_EQ(long_lit[3 + 128], 0xC0);
   constexpr auto& short_lit = Compiled<"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx{}">::code;
   EXPECT_EQ(short_lit[0], 127);
+}
+
+// The encoder and the interpreter's decoder are twins: every combination of
+// fields comes back as it went in, and takes exactly the bytes it wrote.
+TEST(ByteCode, PlaceholderRecordsRoundTrip) {
+  namespace bc = vorx::core::fmt::bytecode;
+  int checked = 0;
+  for (unsigned bits = 0; bits < 64; ++bits) {
+    const u8 head = static_cast<u8>(bc::kPlaceholder | bits);
+    if ((head & bc::kWidthFromArg) && !(head & bc::kHasWidth)) continue;
+    if ((head & bc::kPrecisionFromArg) && !(head & bc::kHasPrecision)) continue;
+    SCOPED_TRACE(bits);
+    bc::PlaceholderRecord in;
+    in.head = head == bc::kPlaceholder ? bc::kPlainPlaceholder : head;
+    in.options = (head & bc::kHasOptions) ? 0xA1B2C3D4u : 0;
+    in.width = (head & bc::kHasWidth) ? 0x1234 : 0;
+    in.precision = (head & bc::kHasPrecision) ? 0xFEDC : 0;
+    in.index = (head & bc::kHasIndex) ? 0x0F0E : 0;
+    u8 buf[16];
+    std::memset(buf, 0xEE, sizeof buf);
+    bc::Output sized{nullptr};
+    bc::encode_placeholder(sized, in);
+    bc::Output out{buf};
+    bc::encode_placeholder(out, in);
+    ASSERT_EQ(sized.n, out.n);
+    EXPECT_EQ(buf[out.n], 0xEE) << "wrote past the record";
+    bc::PlaceholderRecord back;
+    const u8* end = bc::decode_placeholder(buf[0], buf + 1, back);
+    EXPECT_EQ(static_cast<vorx::usize>(end - buf), out.n);
+    EXPECT_EQ(back.head, in.head);
+    EXPECT_EQ(back.options, in.options);
+    EXPECT_EQ(back.width, in.width);
+    EXPECT_EQ(back.precision, in.precision);
+    EXPECT_EQ(back.index, in.index);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 36);
 }
 
 TEST(ByteCode, FailingFormattingFunctionStops) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/core/fmt/sink.hpp"
+#include "tests/support/text_cases.hpp"
 #include "vorx/fmt.hpp"
 
 namespace {
@@ -12,11 +13,8 @@ namespace {
 using vorx::testing::CollectSink;
 using vorx::testing::render;
 
-struct Case {
-  int line;
-  std::string got;
-  std::string want;
-};
+using Case = vorx::testing::TextCase;
+using vorx::testing::check_texts;
 
 TEST(Format, PlaceholderFeatures) {
   const vorx::Str s = "abc";
@@ -50,6 +48,17 @@ TEST(Format, PlaceholderFeatures) {
       {__LINE__, render<"[{:5.1}]">(s), "[a    ]"},
       {__LINE__, render<"[{:{}}]">(s, 5), "[abc  ]"},
       {__LINE__, render<"[{:>{}.{}}]">(s, 4, 2), "[  ab]"},
+      // Width and precision named by "n$", and the precision of ".*" taken
+      // before the value.
+      {__LINE__, render<"[{:1$}]">(7, 5), "[    7]"},
+      {__LINE__, render<"[{:.1$}]">(s, 2), "[ab]"},
+      {__LINE__, render<"[{:>1$.2$}]">(s, 6, 1), "[     a]"},
+      {__LINE__, render<"[{:0$}]">(3), "[  3]"},
+      {__LINE__, render<"[{:03$}|{:<2$}]">(4, 6, 3, 5), "[00004|6  ]"},
+      {__LINE__, render<"[{:.*}]">(2, s), "[ab]"},
+      {__LINE__, render<"[{:.*}|{}]">(1, s, 9), "[a|9]"},
+      {__LINE__, render<"[{:>5.*}]">(2, s), "[   ab]"},
+      {__LINE__, render<"[{1:.*}]">(2, s), "[ab]"},
       {__LINE__, render<"[{:>{1}}] [{}]">(s, 5), "[  abc] [5]"},
       {__LINE__, render<"[{0:?}] [{0}]">(s), "[\"abc\"] [abc]"},
       {__LINE__, render<"{}{}">(true, false), "truefalse"},
@@ -62,10 +71,7 @@ TEST(Format, PlaceholderFeatures) {
       {__LINE__, render<"{}">(static_cast<vorx::i128>(static_cast<vorx::u128>(1) << 127)),
        "-170141183460469231731687303715884105728"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(c.got, c.want);
-  }
+  check_texts(cases);
 }
 
 TEST(Format, IntoStringAndWriteIntoString) {
@@ -116,6 +122,18 @@ struct Celsius {
   int degrees;
 };
 
+// Pads its whole rendering; counts how often it renders.
+struct Range {
+  int from, to;
+  mutable int renders = 0;
+  vorx::core::fmt::Result fmt(vorx::core::fmt::Formatter& f) const {
+    return f.pad_rendered([&](vorx::core::fmt::Formatter& g) {
+      ++renders;
+      return vorx::write<"{}..{}">(g, from, to);
+    });
+  }
+};
+
 }  // namespace
 
 template <>
@@ -130,6 +148,29 @@ TEST(Format, UserTypes) {
   EXPECT_EQ(render<"{} {:?}">(p, p), "(1, -2) Point { x: 1, y: -2 }");
   EXPECT_EQ(render<"{:#?}">(p), "Point {\n    x: 1,\n    y: -2,\n}");
   EXPECT_EQ(render<"{}">(Celsius{21}), "21°C");
+}
+
+TEST(Format, PadRenderedPadsTheWhole) {
+  const Range r{3, 17};
+  const Case cases[] = {
+      {__LINE__, render<"[{}]">(r), "[3..17]"},
+      {__LINE__, render<"[{:9}]">(r), "[3..17    ]"},
+      {__LINE__, render<"[{:>9}]">(r), "[    3..17]"},
+      {__LINE__, render<"[{:é^10}]">(r), "[éé3..17ééé]"},
+      {__LINE__, render<"[{:3}]">(r), "[3..17]"},
+      {__LINE__, render<"[{:>1$}]">(r, 6), "[ 3..17]"},
+  };
+  check_texts(cases);
+  // Without a width it renders once, straight into the sink.
+  CollectSink sink;
+  r.renders = 0;
+  ASSERT_TRUE(vorx::write<"{}">(sink, r).is_ok());
+  EXPECT_EQ(r.renders, 1);
+  // A failing sink stops it: nothing after the fill that failed.
+  CollectSink failing;
+  failing.fail_at = 1;
+  EXPECT_TRUE(vorx::write<"{:>9}">(failing, r).is_err());
+  EXPECT_EQ(failing.text, "");
 }
 
 TEST(Format, VocabularyTypes) {

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <string>
 
 #include "tests/core/fmt/sink.hpp"
+#include "tests/support/text_cases.hpp"
 #include "vorx/fmt.hpp"
 
 namespace {
@@ -15,18 +19,8 @@ using vorx::i128;
 using vorx::u128;
 using vorx::testing::render;
 
-struct Case {
-  int line;
-  std::string got;
-  std::string want;
-};
-
-void check(const Case* cases, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    SCOPED_TRACE(cases[i].line);
-    EXPECT_EQ(cases[i].got, cases[i].want);
-  }
-}
+using Case = vorx::testing::TextCase;
+using vorx::testing::check_texts;
 
 TEST(Integers, Decimal) {
   const u128 ten16 = 10000000000000000ull;
@@ -64,7 +58,7 @@ TEST(Integers, Decimal) {
       {__LINE__, render<"{:1}">(12345), "12345"},
       {__LINE__, render<"{:#}">(5), "5"},
   };
-  check(cases, std::size(cases));
+  check_texts(cases);
 }
 
 TEST(Integers, Radixes) {
@@ -95,7 +89,7 @@ TEST(Integers, Radixes) {
       {__LINE__, render<"{:x?}">(std::int8_t{-1}), "ff"},
       {__LINE__, render<"{:?}">(std::int8_t{-1}), "-1"},
   };
-  check(cases, std::size(cases));
+  check_texts(cases);
 }
 
 TEST(Integers, ExponentForm) {
@@ -126,7 +120,7 @@ TEST(Integers, ExponentForm) {
       {__LINE__, render<"{:.2e}">(~u128{0}), "3.40e38"},
       {__LINE__, render<"{:e}">(std::numeric_limits<std::int64_t>::min()), "-9.223372036854775808e18"},
   };
-  check(cases, std::size(cases));
+  check_texts(cases);
 }
 
 TEST(Integers, Pointers) {
@@ -139,7 +133,7 @@ TEST(Integers, Pointers) {
       {__LINE__, render<"{:>12p}">(p), "  0x1234abcd"},
       {__LINE__, render<"{:?}">(p), "0x1234abcd"},
   };
-  check(cases, std::size(cases));
+  check_texts(cases);
   EXPECT_EQ(render<"{:p}">(&x).substr(0, 2), "0x");
 }
 
@@ -148,16 +142,51 @@ TEST(Integers, Pointers) {
 namespace {
 
 TEST(Integers, DigitCountAtEveryPowerOfTen) {
-  using vorx::core::fmt::num::digits::count_digits;
+  using vorx::core::num::imp::fmt::count_digits;
   EXPECT_EQ(count_digits(0), 1u);
   vorx::u64 p = 1;
   for (unsigned d = 1; d <= 20; ++d) {
     SCOPED_TRACE(d);
     EXPECT_EQ(count_digits(p), d);
-    if (d > 1) EXPECT_EQ(count_digits(p - 1), d - 1);
+    if (d > 1) {
+      EXPECT_EQ(count_digits(p - 1), d - 1);
+    }
     if (d < 20) p *= 10;
   }
   EXPECT_EQ(count_digits(~vorx::u64{0}), 20u);
+}
+
+// The digit writer against snprintf: every value below 10^6, both sides of
+// every power of ten and of two, and random values of every length.
+TEST(Integers, DigitWriterMatchesReference) {
+  const auto check_one = [](vorx::u64 n) {
+    char want[32];
+    std::snprintf(want, sizeof want, "%llu", static_cast<unsigned long long>(n));
+    // Guard bytes on both sides of the room for the longest number.
+    char buf[4 + vorx::core::num::imp::fmt::kMaxU64Digits + 4];
+    std::memset(buf, '#', sizeof buf);
+    char* const end = buf + sizeof buf - 4;
+    char* const start = vorx::core::num::imp::fmt::decimal_u64(n, end);
+    ASSERT_EQ(std::string(start, end), want) << n;
+    ASSERT_EQ(std::string(buf, start) + std::string(end, buf + sizeof buf),
+              std::string(static_cast<size_t>(start - buf) + 4, '#'))
+        << "wrote outside the digits for " << n;
+  };
+  for (vorx::u64 n = 0; n < 1000000; ++n) check_one(n);
+  for (vorx::u64 p = 10; p <= 10000000000000000000ull; p *= 10) {
+    for (vorx::u64 d = 0; d < 3; ++d) {
+      check_one(p - 1 - d);
+      check_one(p + d);
+    }
+    if (p > ~vorx::u64{0} / 10) break;
+  }
+  for (unsigned b = 1; b < 64; ++b) {
+    check_one((vorx::u64{1} << b) - 1);
+    check_one(vorx::u64{1} << b);
+  }
+  check_one(~vorx::u64{0});
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 2000000; ++i) check_one(rng() >> (rng() % 64));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/core/fmt/sink.hpp"
+#include "tests/support/text_cases.hpp"
 #include "vorx/core/str/count.hpp"
 #include "vorx/fmt.hpp"
 
@@ -14,18 +15,8 @@ using vorx::Str;
 using vorx::testing::CollectSink;
 using vorx::testing::render;
 
-struct Case {
-  int line;
-  std::string got;
-  std::string want;
-};
-
-void check(const Case* cases, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    SCOPED_TRACE(cases[i].line);
-    EXPECT_EQ(cases[i].got, cases[i].want);
-  }
-}
+using Case = vorx::testing::TextCase;
+using vorx::testing::check_texts;
 
 TEST(Pad, WidthAndPrecisionCountCharacters) {
   const Str e = "é";
@@ -48,7 +39,7 @@ TEST(Pad, WidthAndPrecisionCountCharacters) {
       {__LINE__, render<"[{:5}]">(false), "[false]"},
       {__LINE__, render<"[{:.1}]">(true), "[t]"},
   };
-  check(cases, std::size(cases));
+  check_texts(cases);
 }
 
 TEST(Escape, CharDebug) {
@@ -79,7 +70,28 @@ TEST(Escape, CharDebug) {
       {__LINE__, render<"{:?}">(U'\u4e00'), "'\u4e00'"},
       {__LINE__, render<"{:>8?}">(U'a'), "'a'"},  // Debug ignores width
   };
-  check(cases, std::size(cases));
+  check_texts(cases);
+}
+
+// A char32_t can hold a surrogate or a value above U+10FFFF, which no text
+// can hold: every way a char32_t enters text writes U+FFFD for it, and
+// nothing writes past its buffers (Debug of 0xFFFFFFFF needs more hex digits
+// than any character has).
+TEST(NotAScalarValue, StandsForTheReplacementCharacter) {
+  for (const vorx::u32 v : {0xD800u, 0xDFFFu, 0x110000u, 0xFFFFFFFFu}) {
+    const char32_t c = static_cast<char32_t>(v);
+    SCOPED_TRACE(v);
+    EXPECT_EQ(render<"{}">(c), "\uFFFD");
+    EXPECT_EQ(render<"{:?}">(c), "'\uFFFD'");
+    EXPECT_EQ(render<"[{:>3}]">(c), "[  \uFFFD]");
+    EXPECT_EQ(render<"[{:*^4}]">(c), "[*\uFFFD**]");
+    vorx::String pushed;
+    pushed.push(c);
+    EXPECT_EQ(std::string_view(pushed), "\uFFFD");
+    CollectSink sink;  // only write_str: the default write_char encodes
+    ASSERT_TRUE(vorx::core::fmt::Write::of(sink).write_char(c).is_ok());
+    EXPECT_EQ(sink.text, "\uFFFD");
+  }
 }
 
 TEST(Escape, StrDebug) {
@@ -95,7 +107,7 @@ TEST(Escape, StrDebug) {
       {__LINE__, render<"{:?}">(Str("\0x", 2)), "\"\\0x\""},
       {__LINE__, render<"{:>20?}">(Str("a")), "\"a\""},
   };
-  check(cases, std::size(cases));
+  check_texts(cases);
 }
 
 TEST(Escape, StrDebugWritesRunsWhole) {

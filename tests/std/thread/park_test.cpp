@@ -80,6 +80,7 @@ TEST(Park, UnparkPublishesWhatCameBefore) {
   // without a token), and must see what was written before that unpark. A
   // lost wake-up would hang, and the watchdog ends the test.
   constexpr int kRounds = 20000;
+  thread::park_timeout(Duration::ZERO);  // no token left from before
   int value = 0;
   within_seconds(60, [&] {
     const Thread main = thread::current();

@@ -15,6 +15,12 @@
 #include "vorx/std/thread/functions/sleep.hpp"
 #include "vorx/std/thread/spawn/spawn.hpp"
 
+namespace vorx::thread::scoped {
+struct TestAccess {
+  static ScopeData& data(Scope& s) { return s.data_; }
+};
+}  // namespace vorx::thread::scoped
+
 namespace {
 using namespace vorx;
 using core::time::Duration;
@@ -101,6 +107,20 @@ TEST_F(Scope, CounterOverflowPanicsAndLeavesTheCountUnchanged) {
   EXPECT_EQ(panic_message([&] { data.increment_num_running_threads(); }), "too many running threads in thread scope");
   EXPECT_EQ(data.num_running_threads.load(), top);
   data.num_running_threads = 0;
+  thread::park_timeout(Duration::ZERO);  // a token the undo may have left
+}
+
+TEST_F(Scope, ASpawnThatOverflowsTheCountPanicsAndLeavesItUnchanged) {
+  std::atomic<int> ran{0};
+  thread::scope([&](thread::Scope& s) {
+    ScopeData& data = thread::scoped::TestAccess::data(s);
+    const usize top = static_cast<usize>(INTPTR_MAX) + 1;
+    data.num_running_threads = top;
+    EXPECT_EQ(panic_message([&] { s.spawn([&] { ++ran; }); }), "too many running threads in thread scope");
+    EXPECT_EQ(data.num_running_threads.load(), top);
+    data.num_running_threads = 0;
+  });
+  EXPECT_EQ(ran.load(), 0);
   thread::park_timeout(Duration::ZERO);  // a token the undo may have left
 }
 

@@ -60,12 +60,14 @@ TEST(ThreadsLong, ManyUnparkersOneParkerLosesNoWakeUp) {
       }));
     while (done.load(std::memory_order_acquire) != kProducers * kEach) thread::park();
     for (auto& h : producers) ASSERT_TRUE(h.join().is_ok());
+    thread::park_timeout(core::time::Duration::ZERO);  // the token a late unpark left
   });
 }
 
 TEST(ThreadsLong, TokenOnlyHandOffs) {
   constexpr int kRounds = 500000;
   within_seconds(600, [] {
+    thread::park_timeout(core::time::Duration::ZERO);  // no token left from before
     int value = 0;
     const thread::Thread main = thread::current();
     auto partner = thread::spawn([&] {

@@ -14,6 +14,7 @@
 #include "vorx/core/fmt/fwd.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/str/str.hpp"
+#include "vorx/core/str/utf8.hpp"
 
 namespace vorx::alloc {
 
@@ -53,31 +54,12 @@ class String {
   void reserve(usize additional) { bytes_.reserve(additional); }
   void clear() noexcept { bytes_.clear(); }
   void push_str(Str text) { bytes_.extend_from_slice(Slice<const u8>(text.bytes(), text.size())); }
-  // Appends one Unicode scalar value as UTF-8.
+  // Appends one character as UTF-8. A char32 that is not a Unicode scalar
+  // value (a surrogate, or above U+10FFFF) appends U+FFFD, as formatting a
+  // char32 does, so a String always holds well-formed UTF-8.
   void push(char32 c) {
-    u8 buf[4];
-    usize n;
-    const u32 v = static_cast<u32>(c);
-    if (v < 0x80) {
-      buf[0] = static_cast<u8>(v);
-      n = 1;
-    } else if (v < 0x800) {
-      buf[0] = static_cast<u8>(0xC0 | (v >> 6));
-      buf[1] = static_cast<u8>(0x80 | (v & 0x3F));
-      n = 2;
-    } else if (v < 0x10000) {
-      buf[0] = static_cast<u8>(0xE0 | (v >> 12));
-      buf[1] = static_cast<u8>(0x80 | ((v >> 6) & 0x3F));
-      buf[2] = static_cast<u8>(0x80 | (v & 0x3F));
-      n = 3;
-    } else {
-      buf[0] = static_cast<u8>(0xF0 | (v >> 18));
-      buf[1] = static_cast<u8>(0x80 | ((v >> 12) & 0x3F));
-      buf[2] = static_cast<u8>(0x80 | ((v >> 6) & 0x3F));
-      buf[3] = static_cast<u8>(0x80 | (v & 0x3F));
-      n = 4;
-    }
-    bytes_.extend_from_slice(Slice<const u8>(buf, n));
+    u8 buf[core::str::utf8::kMaxLen];
+    bytes_.extend_from_slice(Slice<const u8>(buf, core::str::utf8::encode(c, buf)));
   }
 
   // A String is a formatting sink that never fails: vorx::write<"...">(s, ...)

@@ -8,7 +8,7 @@
 //   bool      Display and Debug: "true" / "false", padded
 //   char32_t  Display: the character, padded; Debug: quoted and escaped
 //   char      as char32_t of its byte value
-//   Str, string literals, const char*
+//   Str, string literals, const char*, char*
 //             Display: the text, padded; Debug: quoted and escaped
 //   T*        Pointer: "0x" and hexadecimal ("{:p}"); Debug as Pointer
 #pragma once
@@ -20,9 +20,9 @@
 #include "vorx/core/fmt/arguments.hpp"
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/fmt/fwd.hpp"
-#include "vorx/core/fmt/num/digits.hpp"
 #include "vorx/core/fmt/options.hpp"
 #include "vorx/core/fmt/traits.hpp"
+#include "vorx/core/num/fmt/digits.hpp"
 #include "vorx/core/str/str.hpp"
 
 namespace vorx::core::fmt {
@@ -42,8 +42,9 @@ VORX_API Result fmt_binary_u128(u128 bits, Formatter& f);
 // The exponent form "1.234e3" of a magnitude.
 namespace imp {
 VORX_API Result exp_u64(u64 magnitude, bool is_nonnegative, bool upper, Formatter& f);
-}
 VORX_API Result exp_u128(u128 magnitude, bool is_nonnegative, bool upper, Formatter& f);
+}  // namespace imp
+using imp::exp_u128;
 // Debug: hexadecimal when the formatter's debug-hex flags say so, else decimal.
 VORX_API Result debug_u64(u64 bits, u64 magnitude, bool is_nonnegative, Formatter& f);
 VORX_API Result debug_u128(u128 bits, u128 magnitude, bool is_nonnegative, Formatter& f);
@@ -122,9 +123,9 @@ struct Display<T, void> {
     } else {
       // Without width or "+" the number is its sign and digits, written at once.
       if ((f.options().flags & (flags::kWidthGiven | flags::kSignPlus)) == 0) [[likely]] {
-        char buf[num::digits::kMaxU64 + 1];
+        char buf[core::num::imp::fmt::kMaxU64Digits + 1];
         char* const end = buf + sizeof buf;
-        char* p = num::digits::decimal_u64(num::detail::magnitude(v), end);
+        char* p = core::num::imp::fmt::decimal_u64(num::detail::magnitude(v), end);
         if (!num::detail::nonnegative(v)) *--p = '-';
         return f.write_str(Str(p, static_cast<usize>(end - p)));
       }
@@ -173,7 +174,7 @@ template <Integer T>
 struct LowerExp<T, void> {
   static Result fmt(const T& v, Formatter& f) {
     if constexpr (sizeof(T) > 8)
-      return num::exp_u128(num::detail::magnitude(v), num::detail::nonnegative(v), false, f);
+      return num::imp::exp_u128(num::detail::magnitude(v), num::detail::nonnegative(v), false, f);
     else return num::imp::exp_u64(num::detail::magnitude(v), num::detail::nonnegative(v), false, f);
   }
 };
@@ -181,7 +182,7 @@ template <Integer T>
 struct UpperExp<T, void> {
   static Result fmt(const T& v, Formatter& f) {
     if constexpr (sizeof(T) > 8)
-      return num::exp_u128(num::detail::magnitude(v), num::detail::nonnegative(v), true, f);
+      return num::imp::exp_u128(num::detail::magnitude(v), num::detail::nonnegative(v), true, f);
     else return num::imp::exp_u64(num::detail::magnitude(v), num::detail::nonnegative(v), true, f);
   }
 };
@@ -245,6 +246,14 @@ struct Display<const char*> {
 template <>
 struct Debug<const char*> {
   static Result fmt(const char* const& s, Formatter& f) { return debug_str(Str::from_cstr(s), f); }
+};
+template <>
+struct Display<char*> {
+  static Result fmt(char* const& s, Formatter& f) { return fmt_str(Str::from_cstr(s), f); }
+};
+template <>
+struct Debug<char*> {
+  static Result fmt(char* const& s, Formatter& f) { return debug_str(Str::from_cstr(s), f); }
 };
 
 // ------------------------------------------------------------------ pointers

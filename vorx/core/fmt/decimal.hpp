@@ -1,23 +1,22 @@
 // Decimal digits of an unsigned number into a caller's buffer, for the fatal
-// and allocation-failure paths that must not depend on the formatting engine.
+// and allocation-failure paths that must not depend on the formatting engine:
+// the library's one digit writer (core/num/fmt/digits.hpp), no sink, no
+// allocation.
+//
+//   char buf[vorx::core::fmt::kMaxU64Digits];
+//   Str text = vorx::core::fmt::decimal_digits(n, buf + sizeof buf);
 #pragma once
 
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/num/fmt/digits.hpp"
 #include "vorx/core/str/str.hpp"
 
 namespace vorx::core::fmt {
 
 // Enough room for the digits of any u64.
-inline constexpr usize kMaxU64Digits = 20;
+inline constexpr usize kMaxU64Digits = core::num::imp::fmt::kMaxU64Digits;
 
 // Writes the digits of `value` so that they end at `end`; returns the text.
-constexpr Str decimal_digits(u64 value, char* end) noexcept {
-  char* p = end;
-  do {
-    *--p = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  return Str(p, static_cast<usize>(end - p));
-}
+inline Str decimal_digits(u64 value, char* end) noexcept { return core::num::imp::fmt::decimal_str(value, end); }
 
 }  // namespace vorx::core::fmt

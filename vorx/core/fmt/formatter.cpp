@@ -1,17 +1,14 @@
-// Padding: Formatter::pad, pad_integral, pad_formatted_parts and the parts
-// writers.
+// Padding: Formatter::pad, pad_integral and pad_formatted_parts.
 #include "vorx/core/fmt/formatter.hpp"
 
 #include "vorx/core/str/count.hpp"
+#include "vorx/core/str/utf8.hpp"
 
 namespace vorx::core::fmt {
 
 namespace {
 
 using core::num::imp::fmt::Formatted;
-using core::num::imp::fmt::Part;
-
-constexpr Str kZeros64 = "0000000000000000000000000000000000000000000000000000000000000000";
 
 // Padding before and after a piece, split by alignment.
 struct Padding {
@@ -31,8 +28,8 @@ Padding split(u16 padding, Option<Alignment> align, Alignment fallback) noexcept
 // Writes `count` copies of `fill`.
 Result write_fill(Write out, char32 fill, u16 count) {
   if (count == 0) return Ok();
-  char one[4];
-  const usize len = encode_utf8(fill, one);
+  char one[str::utf8::kMaxLen];
+  const usize len = str::utf8::encode(fill, one);
   if (len == 1) {
     char run[64];
     __builtin_memset(run, one[0], sizeof run);
@@ -48,28 +45,10 @@ Result write_fill(Write out, char32 fill, u16 count) {
   return Ok();
 }
 
-// The byte length of the character that starts with `lead`.
-inline usize char_width(u8 lead) noexcept {
-  if (lead < 0x80) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
-}
-
 Result write_sign_prefix(Write out, Str sign, Str prefix) {
   if (!sign.is_empty() && out.write_str(sign).is_err()) return Err(Error{});
   if (!prefix.is_empty() && out.write_str(prefix).is_err()) return Err(Error{});
   return Ok();
-}
-
-Result write_u16_decimal(Write out, u16 v) {
-  char buf[5];
-  char* p = buf + sizeof buf;
-  do {
-    *--p = static_cast<char>('0' + v % 10);
-    v = static_cast<u16>(v / 10);
-  } while (v != 0);
-  return out.write_str(Str(p, static_cast<usize>(buf + sizeof buf - p)));
 }
 
 }  // namespace
@@ -85,7 +64,7 @@ Result Formatter::pad(Str text) {
     usize i = 0;
     usize n = 0;
     while (n < options_.precision && i < text.size()) {
-      i += char_width(b[i]);
+      i += str::utf8::width(b[i]);
       ++n;
     }
     if (i > text.size()) i = text.size();
@@ -166,34 +145,35 @@ Result Formatter::pad_formatted_parts(const Formatted& formatted) {
 
 Result Formatter::write_formatted_parts(const Formatted& formatted) { return formatted.write(out_); }
 
-}  // namespace vorx::core::fmt
+namespace {
 
-namespace vorx::core::num::imp::fmt {
-
-using core::fmt::Error;
-
-core::fmt::Result Part::write(core::fmt::Write out) const {
-  switch (kind) {
-    case Kind::Zero: {
-      usize left = zeros;
-      while (left > 0) {
-        const usize n = left < core::fmt::kZeros64.size() ? left : core::fmt::kZeros64.size();
-        if (out.write_str(core::fmt::kZeros64.substr_unchecked(0, n)).is_err()) return Err(Error{});
-        left -= n;
-      }
-      return Ok();
-    }
-    case Kind::Num: return core::fmt::write_u16_decimal(out, num);
-    case Kind::Copy: return out.write_str(bytes);
+// Counts the characters written into it.
+struct CharCounter {
+  usize chars = 0;
+  Result write_str(Str text) {
+    chars += str::count::count_chars(text);
+    return Ok();
   }
-  return Ok();
+};
+
+}  // namespace
+
+Result Formatter::pad_rendered_with(const void* renderer, Result (*render)(const void*, Formatter&)) {
+  if (!(options_.flags & flags::kWidthGiven)) return render(renderer, *this);
+  FormattingOptions inner = options_;
+  inner.flags = (inner.flags & ~(flags::kWidthGiven | flags::kFillMask | flags::kAlignMask)) | u32{' '} |
+                flags::kAlignUnknown;
+  inner.width = 0;
+  CharCounter counter;
+  Formatter measuring(Write::of(counter), inner);
+  if (render(renderer, measuring).is_err()) return Err(Error{});
+  Formatter writing(out_, inner);
+  if (counter.chars >= options_.width) return render(renderer, writing);
+  const Padding pad = split(static_cast<u16>(options_.width - counter.chars), options_.get_align(), Alignment::Left);
+  const char32 fill = options_.get_fill();
+  if (write_fill(out_, fill, pad.pre).is_err()) return Err(Error{});
+  if (render(renderer, writing).is_err()) return Err(Error{});
+  return write_fill(out_, fill, pad.post);
 }
 
-core::fmt::Result Formatted::write(core::fmt::Write out) const {
-  if (!sign.is_empty() && out.write_str(sign).is_err()) return Err(Error{});
-  for (const Part& p : parts)
-    if (p.write(out).is_err()) return Err(Error{});
-  return Ok();
-}
-
-}  // namespace vorx::core::num::imp::fmt
+}  // namespace vorx::core::fmt

@@ -5,14 +5,32 @@
 // straight through (`write_str`, `write_char`, `write_fmt`, ignoring the
 // options), lets the formatter lay out a piece honouring fill, alignment,
 // width and precision (`pad` for text, `pad_integral` for numbers,
-// `pad_formatted_parts` for numbers in parts), or builds structured Debug
-// output with the builders (`debug_struct`, `debug_tuple`, `debug_list`,
-// `debug_set`, `debug_map`, see builders.hpp).
+// `pad_formatted_parts` for numbers in parts, `pad_rendered` for anything
+// it renders itself), or builds structured Debug output with the builders
+// (`debug_struct`, `debug_tuple`, `debug_list`, `debug_set`, `debug_map`,
+// see builders.hpp).
 //
 //   Result fmt(Formatter& f) const {
 //     if (f.alternate()) return f.write_str("long form");
 //     return f.pad("short");
 //   }
+//
+// `pad_rendered(render)` lets a type made of several pieces take fill,
+// alignment and width as one: `render(Formatter&)` writes the whole value
+// and the formatter pads it (left-aligned unless told otherwise).
+//
+//   struct Point {
+//     int x, y;
+//     Result fmt(Formatter& f) const {
+//       return f.pad_rendered([&](Formatter& g) { return vorx::write<"({}, {})">(g, x, y); });
+//     }
+//   };
+//   vorx::format<"[{:>8}]">(Point{1, 2});   // "[  (1, 2)]"
+//
+// With a width, `render` runs twice, once to measure and once to write, so
+// it must write the same text each time; the Formatter it gets has this
+// one's options without fill, alignment and width (precision, sign and "#"
+// stay, for the pieces to use as they like).
 #pragma once
 
 #include "vorx/core/base/export.hpp"
@@ -69,6 +87,16 @@ class Formatter {
   VORX_API Result pad_formatted_parts(const core::num::imp::fmt::Formatted& formatted);
   // Writes the sign and the parts without padding.
   VORX_API Result write_formatted_parts(const core::num::imp::fmt::Formatted& formatted);
+  // What `render(Formatter&)` writes, padded as a whole to the width (see
+  // above).
+  template <class F>
+  Result pad_rendered(const F& render) {
+    return pad_rendered_with(&render, [](const void* r, Formatter& f) -> Result {
+      return (*static_cast<const F*>(r))(f);
+    });
+  }
+  // The same with the renderer type-erased.
+  VORX_API Result pad_rendered_with(const void* renderer, Result (*render)(const void*, Formatter&));
 
   // The options.
   char32 fill() const noexcept { return options_.get_fill(); }

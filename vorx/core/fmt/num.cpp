@@ -2,7 +2,7 @@
 // exponent form, for 64- and 128-bit magnitudes (narrower types widen).
 #include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/fmt/formatter.hpp"
-#include "vorx/core/fmt/num/digits.hpp"
+#include "vorx/core/num/fmt/digits.hpp"
 
 namespace vorx::core::fmt::num {
 
@@ -13,8 +13,9 @@ using core::num::imp::fmt::Part;
 
 constexpr u64 k1e16 = 10000000000000000ull;
 
-using digits::decimal_u64;
-using digits::put_four;
+using core::num::imp::fmt::decimal_u64;
+using core::num::imp::fmt::kMaxU64Digits;
+using core::num::imp::fmt::put_four;
 
 // Exactly 16 digits of `n` (below 10^16), zero-filled, ending at `end`.
 inline char* sixteen_digits(u64 n, char* end) noexcept {
@@ -152,7 +153,7 @@ Result exp_form(U n, bool is_nonnegative, bool upper, Formatter& f) {
   char tail[8];
   usize tlen = 0;
   tail[tlen++] = upper ? 'E' : 'e';
-  char ebuf[digits::kMaxU64];
+  char ebuf[kMaxU64Digits];
   char* e = decimal_u64(exponent, ebuf + sizeof ebuf);
   while (e != ebuf + sizeof ebuf) tail[tlen++] = *e++;
 
@@ -170,7 +171,7 @@ Result exp_form(U n, bool is_nonnegative, bool upper, Formatter& f) {
 }  // namespace
 
 Result fmt_u64(u64 magnitude, bool is_nonnegative, Formatter& f) {
-  char buf[digits::kMaxU64 + 1];
+  char buf[kMaxU64Digits + 1];
   char* end = buf + sizeof buf;
   return decimal_out(decimal_u64(magnitude, end), end, is_nonnegative, f);
 }
@@ -192,10 +193,10 @@ namespace imp {
 Result exp_u64(u64 magnitude, bool is_nonnegative, bool upper, Formatter& f) {
   return exp_form(magnitude, is_nonnegative, upper, f);
 }
-}  // namespace imp
 Result exp_u128(u128 magnitude, bool is_nonnegative, bool upper, Formatter& f) {
   return exp_form(magnitude, is_nonnegative, upper, f);
 }
+}  // namespace imp
 
 Result debug_u64(u64 bits, u64 magnitude, bool is_nonnegative, Formatter& f) {
   if (f.debug_lower_hex()) return fmt_hex_u64(bits, false, f);

@@ -3,6 +3,7 @@
 
 #include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/fmt/formatter.hpp"
+#include "vorx/core/str/utf8.hpp"
 #include "vorx/core/unicode/escape.hpp"
 
 namespace vorx::core::fmt {
@@ -26,39 +27,20 @@ inline u64 special_lanes(u64 w) noexcept {
 
 inline bool plain_byte(u8 b) noexcept { return b >= 0x20 && b < 0x7F && b != '"' && b != '\\'; }
 
-// Decodes the character at `p` (valid UTF-8); sets `len` to its byte length.
-inline char32 decode_utf8(const u8* p, usize& len) noexcept {
-  const u8 b0 = p[0];
-  if (b0 < 0x80) {
-    len = 1;
-    return b0;
-  }
-  if (b0 < 0xE0) {
-    len = 2;
-    return static_cast<char32>(((b0 & 0x1F) << 6) | (p[1] & 0x3F));
-  }
-  if (b0 < 0xF0) {
-    len = 3;
-    return static_cast<char32>(((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-  }
-  len = 4;
-  return static_cast<char32>(((b0 & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) |
-                             (p[3] & 0x3F));
-}
-
 }  // namespace
 
 Result fmt_bool(bool value, Formatter& f) { return f.pad(value ? Str("true") : Str("false")); }
 
 Result fmt_char(char32 c, Formatter& f) {
+  c = str::utf8::scalar_or_replacement(c);
   if ((f.options().flags & (flags::kWidthGiven | flags::kPrecisionGiven)) == 0) return f.write_char(c);
-  char buf[4];
-  return f.pad(Str(buf, encode_utf8(c, buf)));
+  char buf[str::utf8::kMaxLen];
+  return f.pad(Str(buf, str::utf8::encode(c, buf)));
 }
 
 Result debug_char(char32 c, Formatter& f) {
   const unicode::EscapeDebug e = unicode::escape_debug_ext(c, {true, false});
-  char buf[12];
+  char buf[sizeof e.bytes + 2];
   buf[0] = '\'';
   std::memcpy(buf + 1, e.bytes, e.len);
   buf[1 + e.len] = '\'';
@@ -89,7 +71,7 @@ Result debug_str(Str text, Formatter& f) {
     if (i >= size) break;
 
     usize len;
-    const char32 c = decode_utf8(base + i, len);
+    const char32 c = str::utf8::decode(base + i, &len);
     const unicode::EscapeDebug e = unicode::escape_debug_ext(c, {false, true});
     if (!e.unchanged) {
       if (i > run && f.write_str(Str(text.data() + run, i - run)).is_err()) return Err(Error{});

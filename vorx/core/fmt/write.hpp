@@ -6,7 +6,8 @@
 //
 // and, optionally, `write_char(char32)` and `write_fmt(const Arguments&)` when
 // it can do better than the defaults (encode as UTF-8 and call write_str;
-// render with core::fmt::write). The engine reaches a sink through `Write`, a
+// render with core::fmt::write). The default write_char encodes a char32 that
+// is not a Unicode scalar value as U+FFFD (see core/str/utf8.hpp). The engine reaches a sink through `Write`, a
 // borrowed reference made of the object's address and an operation table in
 // the library's type-erased layout (release, size, alignment, then write_str,
 // write_char, write_fmt), so separately compiled code can pass sinks to each
@@ -29,6 +30,7 @@
 #include "vorx/core/fmt/traits.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/str/str.hpp"
+#include "vorx/core/str/utf8.hpp"
 
 namespace vorx::core::fmt {
 
@@ -45,31 +47,6 @@ struct WriteTable {
   Result (*write_char)(void* self, char32 c);
   Result (*write_fmt)(void* self, const Arguments& args);
 };
-
-// Encodes `c` as UTF-8 into `buf` (at least 4 bytes); returns the length.
-constexpr usize encode_utf8(char32 c, char* buf) noexcept {
-  const u32 v = static_cast<u32>(c);
-  if (v < 0x80) {
-    buf[0] = static_cast<char>(v);
-    return 1;
-  }
-  if (v < 0x800) {
-    buf[0] = static_cast<char>(0xC0 | (v >> 6));
-    buf[1] = static_cast<char>(0x80 | (v & 0x3F));
-    return 2;
-  }
-  if (v < 0x10000) {
-    buf[0] = static_cast<char>(0xE0 | (v >> 12));
-    buf[1] = static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-    buf[2] = static_cast<char>(0x80 | (v & 0x3F));
-    return 3;
-  }
-  buf[0] = static_cast<char>(0xF0 | (v >> 18));
-  buf[1] = static_cast<char>(0x80 | ((v >> 12) & 0x3F));
-  buf[2] = static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-  buf[3] = static_cast<char>(0x80 | (v & 0x3F));
-  return 4;
-}
 
 // What a type needs to be a sink.
 template <class T>
@@ -96,8 +73,8 @@ Result sink_write_char(void* self, char32 c) {
   if constexpr (requires(T& s) { { s.write_char(c) } -> std::same_as<Result>; }) {
     return static_cast<T*>(self)->write_char(c);
   } else {
-    char buf[4];
-    return static_cast<T*>(self)->write_str(Str(buf, encode_utf8(c, buf)));
+    char buf[str::utf8::kMaxLen];
+    return static_cast<T*>(self)->write_str(Str(buf, str::utf8::encode(c, buf)));
   }
 }
 template <class T>

@@ -1,6 +1,6 @@
 #include "vorx/core/unicode/escape.hpp"
 
-#include "vorx/core/fmt/write.hpp"
+#include "vorx/core/str/utf8.hpp"
 #include "vorx/core/unicode/unicode_data.hpp"
 
 namespace vorx::core::unicode {
@@ -55,6 +55,7 @@ bool needs_unicode_escape(char32 c) noexcept {
 }
 
 EscapeDebug escape_debug_ext(char32 c, EscapeDebugExtArgs args) noexcept {
+  c = str::utf8::scalar_or_replacement(c);
   switch (c) {
     case U'\0': return short_escape('0');
     case U'\t': return short_escape('t');
@@ -72,7 +73,7 @@ EscapeDebug escape_debug_ext(char32 c, EscapeDebugExtArgs args) noexcept {
   }
   if (needs_unicode_escape(c)) return unicode_escape(c);
   EscapeDebug e{};
-  e.len = static_cast<u8>(fmt::encode_utf8(c, e.bytes));
+  e.len = static_cast<u8>(str::utf8::encode(c, e.bytes));
   e.unchanged = true;
   return e;
 }

@@ -6,6 +6,10 @@
 //                         (from U+0300), Default_Ignorable_Code_Point, format
 //                         (Cf) and unassigned characters
 //   the character itself  everything else (U+FF9E and U+FF9F included)
+//
+// A char32 that is not a Unicode scalar value (a surrogate, or above
+// U+10FFFF) is escaped as U+FFFD, the character that stands for it wherever
+// the library takes a char32 as a character.
 #pragma once
 
 #include "vorx/core/base/export.hpp"

@@ -18,7 +18,20 @@ set(VORX_FMT_COMPILE_FAIL_CASES
   "bad_character|unexpected_character_in_placeholder"
   "width_too_large|width_or_precision_is_larger_than_65535"
   "write_checks_too|unknown_format_type_in_placeholder"
-  "format_args_checks_too|refers to an argument that was not given")
+  "format_args_checks_too|refers to an argument that was not given"
+  "unused_first_argument|never uses"
+  "unused_middle_argument|never uses"
+  "unused_count_argument|never uses"
+  "fill_is_a_surrogate|format_string_is_not_valid_utf8"
+  "fill_above_the_last_character|format_string_is_not_valid_utf8"
+  "fill_with_a_five_byte_lead|format_string_is_not_valid_utf8"
+  "literal_byte_that_is_not_text|format_string_is_not_valid_utf8"
+  "literal_cut_short|format_string_is_not_valid_utf8"
+  "static_string_that_is_not_text|format_string_is_not_valid_utf8"
+  "brace_fill|fill_character_cannot_be_a_brace"
+  "brace_fill_after_index|fill_character_cannot_be_a_brace"
+  "argument_index_too_large|argument_index_is_larger_than_65535"
+  "count_index_too_large|argument_index_is_larger_than_65535")
 foreach(entry ${VORX_FMT_COMPILE_FAIL_CASES})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 case_name)

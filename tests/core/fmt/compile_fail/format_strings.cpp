@@ -121,6 +121,84 @@ void check() {
 #else
   (void)vorx::format_args<"{} {}">(n, n);
 #endif
+#elif defined(CASE_unused_first_argument)
+#ifdef BAD
+  (void)vorx::format<"{1}">(n, n);
+#else
+  (void)vorx::format<"{1}{0}">(n, n);
+#endif
+#elif defined(CASE_unused_middle_argument)
+#ifdef BAD
+  (void)vorx::format<"{0} {2}">(n, n, n);
+#else
+  (void)vorx::format<"{0} {1} {2}">(n, n, n);
+#endif
+#elif defined(CASE_unused_count_argument)
+#ifdef BAD
+  (void)vorx::format<"{:{2}}">(n, n, n);
+#else
+  (void)vorx::format<"{:{2}}{1}">(n, n, n);
+#endif
+#elif defined(CASE_fill_is_a_surrogate)
+#ifdef BAD
+  (void)vorx::format<"{:\xed\xa0\x80<3}">(n);
+#else
+  (void)vorx::format<"{:\xee\x80\x80<3}">(n);
+#endif
+#elif defined(CASE_fill_above_the_last_character)
+#ifdef BAD
+  (void)vorx::format<"{:\xf4\x90\x80\x80<3}">(n);
+#else
+  (void)vorx::format<"{:\xf4\x8f\xbf\xbf<3}">(n);
+#endif
+#elif defined(CASE_fill_with_a_five_byte_lead)
+#ifdef BAD
+  (void)vorx::format<"{:\xf8\x88\x80\x80<3}">(n);
+#else
+  (void)vorx::format<"{:\xe8\x80\x80<3}">(n);
+#endif
+#elif defined(CASE_literal_byte_that_is_not_text)
+#ifdef BAD
+  (void)vorx::format<"\xff{}">(n);
+#else
+  (void)vorx::format<"\xc3\xbf{}">(n);
+#endif
+#elif defined(CASE_literal_cut_short)
+#ifdef BAD
+  (void)vorx::format<"{}\xf0">(n);
+#else
+  (void)vorx::format<"{}\xf0\x9f\x98\x80">(n);
+#endif
+#elif defined(CASE_static_string_that_is_not_text)
+#ifdef BAD
+  (void)vorx::format<"ab\xc0\x80">();
+#else
+  (void)vorx::format<"ab\xc4\x80">();
+#endif
+#elif defined(CASE_brace_fill)
+#ifdef BAD
+  (void)vorx::format<"{:{>5}">(n);
+#else
+  (void)vorx::format<"{:*>5}">(n);
+#endif
+#elif defined(CASE_brace_fill_after_index)
+#ifdef BAD
+  (void)vorx::format<"{0:{<5}">(n);
+#else
+  (void)vorx::format<"{0:{1}}">(n, n);
+#endif
+#elif defined(CASE_argument_index_too_large)
+#ifdef BAD
+  (void)vorx::format<"{70000}">(n);
+#else
+  (void)vorx::format<"{0}">(n);
+#endif
+#elif defined(CASE_count_index_too_large)
+#ifdef BAD
+  (void)vorx::format<"{:{65536}}">(n);
+#else
+  (void)vorx::format<"{:{1}}">(n, n);
+#endif
 #else
 #error "no case selected"
 #endif

@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <pthread.h>
+#include <signal.h>
 
 #include <atomic>
 #include <set>
@@ -80,8 +81,15 @@ TEST(LazyKey, ThreadsRacingForTheKeyAllGetTheSameOne) {
 
 TEST(LazyKey, TheKeyZeroIsTradedForTheNextAndGivenBack) {
   const auto r = vorx::testing::run_program("tls_keys");
-  EXPECT_TRUE(r.exited);
+  ASSERT_TRUE(r.exited);
+  // A sanitizer runtime takes key 0 for itself before the program starts.
+  if (r.out.find(" next 0 ") == std::string::npos) GTEST_SKIP() << "key 0 was taken before start-up: " << r.out;
   EXPECT_EQ(r.out, "guard 1 next 0 again 1\n");
+  // Giving key 0 back fails: the thread-local machinery cannot go on.
+  const auto failed = vorx::testing::run_program("tls_keys", {.args = {"delete-fails"}});
+  EXPECT_FALSE(failed.exited);
+  EXPECT_EQ(failed.signal, SIGABRT);
+  EXPECT_EQ(failed.err, "fatal runtime error: Unexpected TLS failure, aborting\n");
 }
 
 TEST(LazyKey, FailuresAreFatal) {

@@ -22,6 +22,7 @@
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/fmt/arguments.hpp"
 #include "vorx/core/fmt/builtin.hpp"
+#include "vorx/core/fmt/compile/encode.hpp"
 #include "vorx/core/fmt/compile/parse.hpp"
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/fmt/fwd.hpp"
@@ -118,8 +119,8 @@ template <class C, class... Args>
 constexpr bool check_arguments() {
   static_assert(C::parsed.arg_count <= sizeof...(Args),
                 "the format string refers to an argument that was not given");
-  static_assert(C::parsed.arg_count >= sizeof...(Args),
-                "an argument is given that the format string never uses");
+  static_assert(C::parsed.arg_count > sizeof...(Args) || C::parsed.uses_exactly(sizeof...(Args)),
+                "an argument is given that the format string never uses (as a value or as a count)");
   return true;
 }
 
@@ -149,11 +150,11 @@ template <class Out, class T>
 Result write_decimal_in_place(Out& out, const T& v) {
   const u64 magnitude = num::detail::magnitude(v);
   const usize sign = num::detail::nonnegative(v) ? 0 : 1;
-  const unsigned digits = num::digits::count_digits(magnitude);
+  const unsigned digits = core::num::imp::fmt::count_digits(magnitude);
   const usize len = digits + sign;
   char* dst = out.reserve_tail(len);
   if (sign) dst[0] = '-';
-  num::digits::decimal_u64(magnitude, dst + len);
+  core::num::imp::fmt::decimal_u64(magnitude, dst + len);
   out.commit_tail(len);
   return Ok();
 }

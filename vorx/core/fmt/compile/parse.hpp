@@ -1,23 +1,29 @@
-// The compile-time format-string compiler: parses a format string and emits
-// the engine's template byte code (see core/fmt/write.cpp for the records).
+// The compile-time format-string parser: a format string becomes its
+// literal pieces and placeholders, checked (compile/encode.hpp turns them
+// into the engine's byte code).
 //
 // Syntax of a placeholder:
 //   {[index][:[[fill]align][sign][#][0][width][.precision][type]]}
 //   align      "<" left, "^" center, ">" right
 //   sign       "+" or "-"
-//   width, precision   a number, or "{}" / "{n}": a count taken from an argument
+//   width, precision   a number, or a count taken from an argument: "{}" (the
+//              next one), "{n}" or "n$" (argument n); ".*" takes the
+//              precision from the next argument, before the value's own
 //   type       "" Display, "?" Debug, "x?" / "X?" Debug in hexadecimal, "x", "X",
 //              "o", "b", "e", "E", "p"; "#?" is pretty Debug
 // "{{" and "}}" are literal braces.
 //
-// Every mistake stops compilation at a call to a function in `errors` whose
-// name says what is wrong.
+// The string is text: it must be well-formed UTF-8, so a fill is always a
+// Unicode scalar value. Every argument must be used, as a value or as a
+// count. Every mistake stops compilation at a call to a function in
+// `errors` whose name says what is wrong.
 #pragma once
 
 #include <array>
 
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/fmt/options.hpp"
+#include "vorx/core/str/utf8.hpp"
 
 namespace vorx::core::fmt::compile {
 
@@ -39,8 +45,10 @@ void placeholder_is_not_closed();
 void unknown_format_type_in_placeholder();
 void unexpected_character_in_placeholder();
 void width_or_precision_is_larger_than_65535();
+void argument_index_is_larger_than_65535();
 void argument_index_is_too_large();
 void fill_character_cannot_be_a_brace();
+void format_string_is_not_valid_utf8();
 void count_placeholder_in_width_or_precision_is_not_closed();
 }  // namespace errors
 
@@ -91,9 +99,17 @@ struct Parsed {
   usize piece_count = 0;
   usize placeholder_count = 0;
   usize arg_count = 0;  // highest argument index used, plus one
-  std::array<bool, N + 1> arg_used{};
+  std::array<bool, N + 1> arg_used{};  // by argument index, below arg_count
   std::array<Slot, 3 * N + 3> slots{};
   usize slot_count = 0;
+
+  // Whether the string uses each of `given` arguments, and no other.
+  constexpr bool uses_exactly(usize given) const {
+    if (arg_count != given) return false;
+    for (usize a = 0; a < given; ++a)
+      if (!arg_used[a]) return false;
+    return true;
+  }
 
   constexpr usize slot_of(u16 arg, Use use) const {
     for (usize i = 0; i < slot_count; ++i)
@@ -106,46 +122,44 @@ namespace detail {
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// What a number in a placeholder is: the limit of 65535 has its own message
+// for each.
+enum class NumberOf : u8 { Count, ArgumentIndex };
+
 template <usize N>
-constexpr u16 parse_number(const char (&s)[N], usize& i, usize end) {
+constexpr u16 parse_number(const char (&s)[N], usize& i, usize end, NumberOf what) {
   u32 v = 0;
   while (i < end && is_digit(s[i])) {
     v = v * 10 + static_cast<u32>(s[i] - '0');
-    if (v > 0xFFFF) errors::width_or_precision_is_larger_than_65535();
+    if (v > 0xFFFF) {
+      if (what == NumberOf::ArgumentIndex) errors::argument_index_is_larger_than_65535();
+      else errors::width_or_precision_is_larger_than_65535();
+    }
     ++i;
   }
   return static_cast<u16>(v);
 }
 
-constexpr usize utf8_len(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
-}
-
-template <usize N>
-constexpr u32 decode(const char (&s)[N], usize i, usize len) {
-  const auto b = [&](usize k) { return static_cast<u32>(static_cast<unsigned char>(s[i + k])); };
-  switch (len) {
-    case 1: return b(0);
-    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-  }
-}
-
 constexpr bool is_align(char c) { return c == '<' || c == '^' || c == '>'; }
 constexpr u32 align_bits(char c) { return c == '<' ? 0u : c == '>' ? 1u : 2u; }
 
-// A count: a number, or "{}" / "{n}" naming an argument.
+// A count: a number, or "{}" / "{n}" / "n$" naming an argument.
 template <usize N>
 constexpr void parse_count(const char (&s)[N], usize& i, usize end, u16& next_auto, CountKind& kind,
                            u16& value) {
+  // "n$": the digits name an argument.
+  usize k = i;
+  while (k < end && is_digit(s[k])) ++k;
+  if (k > i && k < end && s[k] == '$') {
+    value = parse_number(s, i, end, NumberOf::ArgumentIndex);
+    ++i;
+    kind = CountKind::FromArg;
+    return;
+  }
   if (i < end && s[i] == '{') {
     ++i;
     if (i < end && is_digit(s[i])) {
-      value = parse_number(s, i, end);
+      value = parse_number(s, i, end, NumberOf::ArgumentIndex);
     } else {
       value = next_auto++;
     }
@@ -153,7 +167,7 @@ constexpr void parse_count(const char (&s)[N], usize& i, usize end, u16& next_au
     ++i;
     kind = CountKind::FromArg;
   } else if (i < end && is_digit(s[i])) {
-    value = parse_number(s, i, end);
+    value = parse_number(s, i, end, NumberOf::Count);
     kind = CountKind::Literal;
   }
 }
@@ -162,12 +176,14 @@ constexpr void parse_count(const char (&s)[N], usize& i, usize end, u16& next_au
 template <usize N>
 constexpr Placeholder parse_placeholder(const char (&s)[N], usize i, usize end, u16& next_auto) {
   Placeholder ph;
-  if (i < end && is_digit(s[i])) {
-    const u16 index = parse_number(s, i, end);
-    ph.arg = index;
-  } else {
-    ph.arg = next_auto++;
-  }
+  const bool implicit = !(i < end && is_digit(s[i]));
+  // With ".*" the precision takes the next argument first, so an implicit
+  // value index is given out after it.
+  bool star = false;
+  for (usize k = i; k + 1 < end; ++k)
+    if (s[k] == '.' && s[k + 1] == '*') star = true;
+  if (!implicit) ph.arg = parse_number(s, i, end, NumberOf::ArgumentIndex);
+  else if (!star) ph.arg = next_auto++;
   if (i == end) return ph;
   if (s[i] != ':') errors::unexpected_character_in_placeholder();
   ++i;
@@ -175,12 +191,13 @@ constexpr Placeholder parse_placeholder(const char (&s)[N], usize i, usize end, 
   u32 fill = ' ';
   u32 align = 3;
   u32 bits = 0;
-  // [[fill]align]
+  // [[fill]align]; the whole string is known to be UTF-8 here.
   if (i < end) {
-    const usize len = utf8_len(static_cast<unsigned char>(s[i]));
+    usize len = 0;
+    const char32 c = str::utf8::decode(s + i, &len);
     if (i + len < end && is_align(s[i + len])) {
       if (s[i] == '{' || s[i] == '}') errors::fill_character_cannot_be_a_brace();
-      fill = decode(s, i, len);
+      fill = static_cast<u32>(c);
       align = align_bits(s[i + len]);
       i += len + 1;
     } else if (is_align(s[i])) {
@@ -199,16 +216,24 @@ constexpr Placeholder parse_placeholder(const char (&s)[N], usize i, usize end, 
     bits |= flags::kAlternate;
     ++i;
   }
-  if (i < end && s[i] == '0') {
+  // "0" is the flag unless it names argument 0 ("0$").
+  if (i < end && s[i] == '0' && !(i + 1 < end && s[i + 1] == '$')) {
     bits |= flags::kSignAwareZeroPad;
     ++i;
   }
   parse_count(s, i, end, next_auto, ph.width_kind, ph.width);
   if (i < end && s[i] == '.') {
     ++i;
-    parse_count(s, i, end, next_auto, ph.precision_kind, ph.precision);
+    if (i < end && s[i] == '*') {
+      ++i;
+      ph.precision_kind = CountKind::FromArg;
+      ph.precision = next_auto++;
+    } else {
+      parse_count(s, i, end, next_auto, ph.precision_kind, ph.precision);
+    }
     if (ph.precision_kind == CountKind::None) errors::unexpected_character_in_placeholder();
   }
+  if (implicit && star) ph.arg = next_auto++;
   // The type.
   const usize rest = end - i;
   const auto is = [&](const char* t) {
@@ -250,6 +275,7 @@ constexpr void note_use(Parsed<N>& p, u16 arg) {
 template <usize N>
 constexpr Parsed<N - 1> parse(const char (&s)[N]) {
   constexpr usize size = N - 1;
+  if (!str::utf8::is_valid(s, size)) errors::format_string_is_not_valid_utf8();
   Parsed<size> p;
   u16 next_auto = 0;
   usize lit_begin = 0;
@@ -273,9 +299,13 @@ constexpr Parsed<N - 1> parse(const char (&s)[N]) {
         continue;
       }
       // The closing brace, skipping the braces of nested count placeholders.
+      // A brace right after the colon and before an alignment is a fill,
+      // which a brace cannot be (a count placeholder never starts so).
       usize j = i + 1;
       int depth = 0;
       while (j < size && !(s[j] == '}' && depth == 0)) {
+        if (s[j] == '{' && s[j - 1] == ':' && j + 1 < size && detail::is_align(s[j + 1]))
+          errors::fill_character_cannot_be_a_brace();
         if (s[j] == '{') ++depth;
         else if (s[j] == '}') --depth;
         ++j;
@@ -334,109 +364,5 @@ constexpr Parsed<N - 1> parse(const char (&s)[N]) {
   }
   return p;
 }
-
-// ------------------------------------------------------------------ byte code
-
-namespace code {
-inline constexpr u8 kEnd = 0x00;
-inline constexpr u8 kLongLiteral = 0x80;
-inline constexpr usize kShortLiteralMax = 0x7F;
-inline constexpr usize kLongLiteralMax = 0xFFFF;
-inline constexpr u8 kPlain = 0xC0;
-inline constexpr u8 kPlaceholder = 0x80;
-inline constexpr u8 kHasOptions = 0x01;
-inline constexpr u8 kHasWidth = 0x02;
-inline constexpr u8 kHasPrecision = 0x04;
-inline constexpr u8 kHasIndex = 0x08;
-inline constexpr u8 kWidthFromArg = 0x10;
-inline constexpr u8 kPrecisionFromArg = 0x20;
-}  // namespace code
-
-// Writes the byte code into `out` (when not null); returns its length.
-template <usize N>
-constexpr usize emit(const Parsed<N>& p, u8* out) {
-  usize n = 0;
-  const auto put = [&](u8 b) {
-    if (out) out[n] = b;
-    ++n;
-  };
-  const auto put16 = [&](usize v) {
-    put(static_cast<u8>(v & 0xFF));
-    put(static_cast<u8>((v >> 8) & 0xFF));
-  };
-  usize counter = 0;
-  for (usize k = 0; k < p.piece_count; ++k) {
-    const Piece& piece = p.pieces[k];
-    if (piece.literal) {
-      usize at = piece.begin;
-      usize left = piece.len;
-      while (left > 0) {
-        // Literals of 128 bytes or more take the long form.
-        if (left <= code::kShortLiteralMax) {
-          put(static_cast<u8>(left));
-          for (usize b = 0; b < left; ++b) put(static_cast<u8>(p.text[at + b]));
-          at += left;
-          left = 0;
-        } else {
-          const usize chunk = left < code::kLongLiteralMax ? left : code::kLongLiteralMax;
-          put(code::kLongLiteral);
-          put16(chunk);
-          for (usize b = 0; b < chunk; ++b) put(static_cast<u8>(p.text[at + b]));
-          at += chunk;
-          left -= chunk;
-        }
-      }
-      continue;
-    }
-    const Placeholder& ph = piece.ph;
-    const usize slot = p.slot_of(ph.arg, ph.use);
-    u8 head = code::kPlaceholder;
-    if (ph.flags != flags::kDefault) head |= code::kHasOptions;
-    if (ph.width_kind != CountKind::None) head |= code::kHasWidth;
-    if (ph.width_kind == CountKind::FromArg) head |= code::kWidthFromArg;
-    if (ph.precision_kind != CountKind::None) head |= code::kHasPrecision;
-    if (ph.precision_kind == CountKind::FromArg) head |= code::kPrecisionFromArg;
-    if (slot != counter) head |= code::kHasIndex;
-    if (head == code::kPlaceholder) head = code::kPlain;
-    put(head);
-    if (head & code::kHasOptions && head != code::kPlain) {
-      put(static_cast<u8>(ph.flags & 0xFF));
-      put(static_cast<u8>((ph.flags >> 8) & 0xFF));
-      put(static_cast<u8>((ph.flags >> 16) & 0xFF));
-      put(static_cast<u8>((ph.flags >> 24) & 0xFF));
-    }
-    if (ph.width_kind != CountKind::None)
-      put16(ph.width_kind == CountKind::FromArg ? p.slot_of(ph.width, Use::Count) : ph.width);
-    if (ph.precision_kind != CountKind::None)
-      put16(ph.precision_kind == CountKind::FromArg ? p.slot_of(ph.precision, Use::Count) : ph.precision);
-    if (head & code::kHasIndex && head != code::kPlain) put16(slot);
-    counter = slot + 1;
-  }
-  put(code::kEnd);
-  return n;
-}
-
-// The compiled form of one format string.
-template <FormatString S>
-struct Compiled {
-  static constexpr Parsed<S.size> parsed = parse(S.text);
-  static constexpr bool is_static = parsed.placeholder_count == 0;
-  static constexpr usize code_size = emit(parsed, nullptr);
-  static constexpr std::array<u8, code_size> code = [] {
-    std::array<u8, code_size> bytes{};
-    emit(parsed, bytes.data());
-    return bytes;
-  }();
-  // The static form's text (braces unescaped), NUL-terminated.
-  static constexpr std::array<char, S.size + 1> text = parsed.text;
-  static constexpr usize text_len = parsed.text_len;
-  // The starting capacity of a String rendered from this string, by the rule
-  // of format_inner: the text for the static form; otherwise twice the
-  // literal text, or nothing when a placeholder comes first and there are
-  // fewer than 16 bytes of literal text.
-  static constexpr usize string_capacity =
-      is_static ? text_len
-                : (parsed.piece_count > 0 && !parsed.pieces[0].literal && text_len < 16) ? 0 : 2 * text_len;
-};
 
 }  // namespace vorx::core::fmt::compile

@@ -2,7 +2,7 @@
 // padded. Float rendering and the integer exponent form produce these; the
 // formatter's pad_formatted_parts lays them out.
 //
-//   Part parts[] = {Part::copy("1.5"), Part::zero(3), Part::copy("e"), Part::num(7)};
+//   Part parts[] = {Part::copy("1.5"), Part::zero(3), Part::copy("e"), Part::number(7)};
 //   Formatted f{"-", parts};   // "-1.5000e7"
 #pragma once
 

@@ -9,6 +9,7 @@
 #include "vorx/std/sys/sync/mutex/futex.hpp"
 #include "vorx/std/sys/sync/once/futex.hpp"
 #include "vorx/std/sys/sync/rwlock/futex.hpp"
+#include "vorx/std/sys/sync/thread_parking/futex.hpp"
 
 namespace vorx::sys::sync {
 
@@ -18,6 +19,7 @@ using Condvar = condvar::futex::Condvar;
 using Once = once::futex::Once;
 using OnceState = once::futex::OnceState;
 using OnceInit = once::futex::OnceInit;
+using Parker = thread_parking::futex::Parker;
 
 // The states of a Once word, for the cells that read it with exclusive
 // access.

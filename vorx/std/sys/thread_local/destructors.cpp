@@ -3,7 +3,7 @@
 #include <stdlib.h>
 
 #include "vorx/core/panicking/panicking.hpp"
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 #include "vorx/std/sys/thread_local/guard.hpp"
 
 // Bound weakly: a C library without it leaves the address null.
@@ -49,7 +49,7 @@ constexpr usize kFirstCapacity = 4;
 void grow(List& list) noexcept {
   const usize cap = list.cap == 0 ? kFirstCapacity : list.cap * 2;
   void* entries = ::realloc(list.entries, cap * sizeof(Entry));
-  if (entries == nullptr) rt::runtime_fatal("Failed to grow TLS destructor list");
+  if (entries == nullptr) pal::unix::fatal_runtime_error("Failed to grow TLS destructor list");
   list.entries = static_cast<Entry*>(entries);
   list.cap = cap;
 }
@@ -58,7 +58,7 @@ void grow(List& list) noexcept {
 
 void register_destructor(void* object, Dtor dtor) {
   List& list = LIST;
-  if (list.borrow != 0) rt::runtime_fatal("the System allocator may not use TLS with destructors");
+  if (list.borrow != 0) pal::unix::fatal_runtime_error("the System allocator may not use TLS with destructors");
   list.borrow = -1;
   guard::enable();
   if (list.len == list.cap) grow(list);

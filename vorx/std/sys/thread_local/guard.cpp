@@ -1,25 +1,22 @@
 #include "vorx/std/sys/thread_local/guard.hpp"
 
+#include <atomic>
+
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/panic_unwind/try.hpp"
-#include "vorx/std/panicking/catch_unwind.hpp"
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 #include "vorx/std/sys/thread_local/destructors.hpp"
-#include "vorx/std/thread/current/current.hpp"
 
 namespace vorx::sys::thread_local_::guard {
 
 namespace {
 
-// Catching landing pads: nothing may unwind into the C library.
-void cannot_unwind(void*, void* exception) {
-  (void)vorx::panicking::catch_unwind::cleanup(exception);
-  core::panicking::panic_cannot_unwind();
-}
-void cleanup_bug(void*, void* exception) {
-  (void)vorx::panicking::catch_unwind::cleanup(exception);
-  rt::runtime_fatal("initialization or cleanup bug");
-}
+constinit std::atomic<ReleaseCurrent> RELEASE_CURRENT{nullptr};
+
+// Catching landing pads: nothing may unwind into the C library. The process
+// ends in both, so the caught panic is not taken apart first.
+void cannot_unwind(void*, void*) { core::panicking::panic_cannot_unwind(); }
+void cleanup_bug(void*, void*) { pal::unix::fatal_runtime_error("initialization or cleanup bug"); }
 
 }  // namespace
 
@@ -27,9 +24,16 @@ constinit key::LazyKey KEY{&run};
 
 void enable() noexcept { key::set(KEY.force(), reinterpret_cast<void*>(1)); }
 
+void set_release_current(ReleaseCurrent release) noexcept {
+  if (RELEASE_CURRENT.load(std::memory_order_relaxed) != release)
+    RELEASE_CURRENT.store(release, std::memory_order_release);
+}
+
 void run(void*) noexcept {
   __vorxc::__vorx_try([](void*) { destructors::list::run(); }, nullptr, &cannot_unwind);
-  __vorxc::__vorx_try([](void*) { thread::current_slot::drop_current(); }, nullptr, &cleanup_bug);
+  if (ReleaseCurrent release = RELEASE_CURRENT.load(std::memory_order_acquire))
+    __vorxc::__vorx_try([](void* f) { reinterpret_cast<ReleaseCurrent>(f)(); }, reinterpret_cast<void*>(release),
+                        &cleanup_bug);
 }
 
 }  // namespace vorx::sys::thread_local_::guard

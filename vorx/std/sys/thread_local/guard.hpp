@@ -18,6 +18,12 @@ VORX_API extern key::LazyKey KEY;
 // Arranges for `run` to be called when the calling thread exits.
 VORX_API void enable() noexcept;
 
+// What `run` calls after the destructors: the release of the thread's
+// current-thread handle. The thread module above installs it (a hook, so
+// that this layer names nothing above it) before it first stores a handle.
+using ReleaseCurrent = void (*)();
+VORX_API void set_release_current(ReleaseCurrent release) noexcept;
+
 // The key's destructor: the thread's clean-up. Never unwinds.
 VORX_API void run(void*) noexcept;
 

@@ -1,6 +1,6 @@
 #include "vorx/std/sys/thread_local/key.hpp"
 
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 
 namespace vorx::sys::thread_local_::key {
@@ -13,7 +13,7 @@ constexpr usize KEY_SENTVAL = 0;
 Key create(Dtor dtor) noexcept {
   Key key;
   if (pal::unix::cvt_nz("pthread_key_create", [&] { return ::pthread_key_create(&key, dtor); }).is_err())
-    rt::runtime_fatal("out of TLS keys");
+    pal::unix::fatal_runtime_error("out of TLS keys");
   return key;
 }
 
@@ -23,7 +23,7 @@ void destroy(Key key) noexcept {
 
 }  // namespace
 
-void fail() noexcept { rt::runtime_fatal("Unexpected TLS failure"); }
+void fail() noexcept { pal::unix::fatal_runtime_error("Unexpected TLS failure"); }
 
 void set(Key key, void* value) noexcept {
   if (pal::unix::cvt_nz("pthread_setspecific", [&] { return ::pthread_setspecific(key, value); }).is_err())
@@ -37,7 +37,7 @@ Key LazyKey::lazy_init() noexcept {
     const Key second = create(dtor_);
     destroy(key);
     key = second;
-    if (key == KEY_SENTVAL) rt::runtime_fatal("assertion failed: key as usize != KEY_SENTVAL");
+    if (key == KEY_SENTVAL) pal::unix::fatal_runtime_error("assertion failed: key as usize != KEY_SENTVAL");
   }
   usize expected = KEY_SENTVAL;
   if (key_.compare_exchange_strong(expected, key, std::memory_order_release, std::memory_order_acquire))

@@ -12,6 +12,7 @@ namespace {
 
 // Stores `thread` in the slot, with the thread-exit guard set to release it.
 void install(const Thread& thread) noexcept {
+  sys::thread_local_::guard::set_release_current(&drop_current);
   sys::thread_local_::guard::enable();
   CURRENT = reinterpret_cast<uintptr_t>(Thread(thread).into_raw());
 }

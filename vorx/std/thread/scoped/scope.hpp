@@ -27,6 +27,9 @@ namespace vorx::thread {
 
 namespace scoped {
 
+// Unit tests reach the scope's counts through this friend.
+struct TestAccess;
+
 class Scope {
  public:
   // Starts a scoped thread running f(). Panics with "failed to spawn
@@ -58,6 +61,7 @@ class Scope {
   template <class F>
   friend std::invoke_result_t<F&&, Scope&> scope_impl(F&& f, core::panicking::Location location);
   friend class vorx::thread::Builder;
+  friend struct TestAccess;
 
   ScopeData data_;
 };
@@ -94,7 +98,7 @@ template <class F>
   requires std::is_invocable_v<std::decay_t<F>&&>
 auto Builder::spawn_scoped(scoped::Scope& scope, F&& f) && -> core::io::Result<ScopedJoinHandle<spawn_detail::ResultOf<F>>> {
   using T = spawn_detail::ResultOf<F>;
-  return spawn_detail::Spawned<T>::template spawn<ScopedJoinHandle<T>>(std::move(name_), stack_size_,
+  return spawn_detail::Spawned<T>::template spawn<ScopedJoinHandle<T>>(named_ ? &name_ : nullptr, stack(),
                                                                          std::forward<F>(f), &scope.data_);
 }
 

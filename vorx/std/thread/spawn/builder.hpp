@@ -52,16 +52,17 @@ struct Spawned {
 
   // Starts `f` in a new thread, counted in `scope` when there is one.
   template <class H, class F>
-  static core::io::Result<H> spawn(Option<alloc::String> name, Option<usize> stack, F&& f,
+  static core::io::Result<H> spawn(const alloc::String* name, usize stack_size, F&& f,
                                    scoped::ScopeData* scope) {
-    const usize stack_size = stack.is_some() ? *stack : default_stack_size();
     Option<ThreadNameString> checked;
-    if (name.is_some()) checked = Some(ThreadNameString::from(name->as_str()));
+    if (name != nullptr) checked = Some(ThreadNameString::from(name->as_str()));
     Thread thread = Thread::create(ThreadId::new_id(), std::move(checked));
 
+    // Counted before the packet exists: the packet's release gives the count
+    // back, and an increment that panics has undone itself already.
+    if (scope != nullptr) scope->increment_num_running_threads();
     PacketRef<T> mine = PacketRef<T>::make(scope);
     PacketRef<T> theirs = mine.share();
-    if (scope != nullptr) scope->increment_num_running_threads();
     spawnhook::ChildSpawnHooks hooks = spawnhook::run_spawn_hooks(thread);
 
     // Everything the program sees happens here, in the new thread: the
@@ -102,7 +103,8 @@ class Builder {
 
   // Names the thread (replacing any name given before).
   Builder& name(Str name) & {
-    name_ = Some(alloc::String::from(name));
+    name_ = alloc::String::from(name);
+    named_ = true;
     return *this;
   }
   Builder&& name(Str name) && { return std::move(this->name(name)); }
@@ -110,7 +112,8 @@ class Builder {
   // The stack size of the thread, in bytes; raised to the C library's
   // minimum when smaller.
   Builder& stack_size(usize size) & {
-    stack_size_ = Some(size);
+    stack_size_ = size;
+    sized_ = true;
     return *this;
   }
   Builder&& stack_size(usize size) && { return std::move(this->stack_size(size)); }
@@ -121,7 +124,7 @@ class Builder {
     requires std::is_invocable_v<std::decay_t<F>&&>
   auto spawn(F&& f) && -> core::io::Result<JoinHandle<spawn_detail::ResultOf<F>>> {
     using T = spawn_detail::ResultOf<F>;
-    return spawn_detail::Spawned<T>::template spawn<JoinHandle<T>>(std::move(name_), stack_size_,
+    return spawn_detail::Spawned<T>::template spawn<JoinHandle<T>>(named_ ? &name_ : nullptr, stack(),
                                                                    std::forward<F>(f), nullptr);
   }
 
@@ -132,8 +135,14 @@ class Builder {
   auto spawn_scoped(scoped::Scope& scope, F&& f) && -> core::io::Result<ScopedJoinHandle<spawn_detail::ResultOf<F>>>;
 
  private:
-  Option<alloc::String> name_;
-  Option<usize> stack_size_;
+  usize stack() const { return sized_ ? stack_size_ : spawn_detail::default_stack_size(); }
+
+  // Plain fields rather than Options: what the compiler sees of an empty
+  // Option through the spawn path makes it warn of uninitialised reads.
+  alloc::String name_;
+  bool named_ = false;
+  usize stack_size_ = 0;
+  bool sized_ = false;
 };
 
 // Starts a thread running f() and returns its handle. Panics with "failed

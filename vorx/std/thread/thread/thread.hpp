@@ -25,7 +25,7 @@
 #include "vorx/core/str/str.hpp"
 #include "vorx/core/time/duration.hpp"
 #include "vorx/std/sync/once/once_lock.hpp"
-#include "vorx/std/sys/sync/thread_parking/futex.hpp"
+#include "vorx/std/sys/sync/sync.hpp"
 #include "vorx/std/thread/id/main_thread.hpp"
 #include "vorx/std/thread/id/thread_id.hpp"
 #include "vorx/std/thread/thread/thread_name_string.hpp"
@@ -40,7 +40,7 @@ struct ThreadInner {
   ThreadId id;
   Option<ThreadNameString> name;
   sync::OnceLock<u64> os_id;
-  sys::sync::thread_parking::futex::Parker parker;
+  sys::sync::Parker parker;
 };
 
 // The heap block: the counts, then the payload.
@@ -133,7 +133,7 @@ class Thread {
     return detail::block_of(inner_)->strong.load(std::memory_order_relaxed);
   }
   // The parker (what park and unpark work on).
-  const sys::sync::thread_parking::futex::Parker& parker() const noexcept { return inner_->parker; }
+  const sys::sync::Parker& parker() const noexcept { return inner_->parker; }
 
   // Two handles of the same thread share a block.
   bool same_as(const Thread& other) const noexcept { return inner_ == other.inner_; }

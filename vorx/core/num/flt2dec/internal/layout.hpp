@@ -7,7 +7,7 @@
 #pragma once
 
 #include "vorx/core/base/types.hpp"
-#include "vorx/core/fmt/num/digits.hpp"
+#include "vorx/core/num/fmt/digits.hpp"
 #include "vorx/core/num/flt2dec/decoder.hpp"
 #include "vorx/core/num/flt2dec/flt2dec.hpp"
 #include "vorx/core/panicking/location.hpp"
@@ -102,7 +102,7 @@ struct TextOut {
       overflow = true;
       return;
     }
-    core::fmt::num::digits::decimal_u64(v, buf + len + n);
+    core::num::imp::fmt::decimal_u64(v, buf + len + n);
     len += n;
   }
   usize capacity() const noexcept { return ~usize{0}; }

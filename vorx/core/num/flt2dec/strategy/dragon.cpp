@@ -3,7 +3,7 @@
 // mant / scale, and each digit is a quotient of at most 9.
 #include "vorx/core/num/flt2dec/strategy/dragon.hpp"
 
-#include "vorx/core/fmt/num/digits.hpp"
+#include "vorx/core/num/fmt/digits.hpp"
 #include "vorx/core/num/flt2dec/bignum.hpp"
 
 namespace vorx::core::num::imp::flt2dec::strategy::dragon {
@@ -21,8 +21,8 @@ struct Wide128 {
   Wide128& mul_small(u64 x) noexcept { v *= x; return *this; }
   Wide128& mul_pow2(usize bits) noexcept { v <<= bits; return *this; }
   Wide128& mul_pow10(usize e) noexcept {
-    for (; e >= 19; e -= 19) v *= core::fmt::num::digits::kPow10[19];
-    v *= core::fmt::num::digits::kPow10[e];
+    for (; e >= 19; e -= 19) v *= core::num::imp::fmt::kPow10[19];
+    v *= core::num::imp::fmt::kPow10[e];
     return *this;
   }
   friend auto operator<=>(const Wide128& a, const Wide128& b) noexcept { return a.v <=> b.v; }
@@ -165,8 +165,8 @@ Digits format_shortest_bignum(const Decoded& d, char* buf) noexcept { return sho
 // same digits as with bignums, by machine arithmetic. Values from about
 // 2^-8 to 2^63, where most fixed-precision output is asked for.
 bool format_exact_fixed_point(const Decoded& d, char* buf, usize len, i16 limit, Digits& out) noexcept {
-  using core::fmt::num::digits::count_digits;
-  using core::fmt::num::digits::kPow10;
+  using core::num::imp::fmt::count_digits;
+  using core::num::imp::fmt::kPow10;
   if (d.exp < -60 || d.exp > 8) return false;
   const u32 s = d.exp < 0 ? static_cast<u32>(-d.exp) : 0;
   const u64 integral = d.exp < 0 ? d.mant >> s : d.mant << d.exp;
@@ -198,13 +198,13 @@ bool format_exact_fixed_point(const Decoded& d, char* buf, usize len, i16 limit,
   bool up = false;
   if (n < ni) {
     // Cut inside the integral part: rest = integral mod 10^r, plus frac.
-    if (n > 0) core::fmt::num::digits::decimal_u64(integral / kPow10[ni - n], buf + n);
+    if (n > 0) core::num::imp::fmt::decimal_u64(integral / kPow10[ni - n], buf + n);
     const u64 unit = kPow10[ni - n];
     const u64 rest = integral % unit;
     const u128 twice = u128{rest} * 2;
     if (twice > unit || (twice == unit && (frac != 0 || (n > 0 && ((buf[n - 1] - '0') & 1))))) up = true;
   } else {
-    if (ni > 0) core::fmt::num::digits::decimal_u64(integral, buf + ni);
+    if (ni > 0) core::num::imp::fmt::decimal_u64(integral, buf + ni);
     usize i = ni;
     for (; i < n; ++i) {
       if (frac == 0) break;

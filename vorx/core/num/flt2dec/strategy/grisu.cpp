@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "vorx/core/fmt/num/digits.hpp"
+#include "vorx/core/num/fmt/digits.hpp"
 #include "vorx/core/num/flt2dec/strategy/cached_pow10.hpp"
 
 namespace vorx::core::num::imp::flt2dec::strategy::grisu {
@@ -201,7 +201,7 @@ Option<Digits> format_shortest_opt(const Decoded& d, char* buf) noexcept {
     // (after the trailing zeros are dropped, if the fraction is inside the
     // interval already). Write them all at once.
     const usize n = top.kappa + 1;
-    core::fmt::num::digits::decimal_u64(plus1int, buf + n);
+    core::num::imp::fmt::decimal_u64(plus1int, buf + n);
     if (plus1frac < delta1) {
       usize zeros = 0;
       while (zeros + 1 < n && buf[n - 1 - zeros] == '0') ++zeros;
@@ -239,13 +239,13 @@ Option<Digits> format_shortest_opt(const Decoded& d, char* buf) noexcept {
   u32 j = (room * 1233) >> 12;
   if (j + i + 1 > MAX_SIG_DIGITS) j = static_cast<u32>(MAX_SIG_DIGITS - i - 1);
   if (j >= 2) {
-    const u64 scale = core::fmt::num::digits::kPow10[j];
+    const u64 scale = core::num::imp::fmt::kPow10[j];
     const u128 p = u128{frac} * scale;
     const u64 rest = static_cast<u64>(p) & frac_mask;
     if (rest >= threshold * scale) {
       const u64 block = static_cast<u64>(p >> e);
       __builtin_memset(buf + i, '0', j);
-      core::fmt::num::digits::decimal_u64(block, buf + i + j);
+      core::num::imp::fmt::decimal_u64(block, buf + i + j);
       i += j;
       frac = rest;
       threshold *= scale;
@@ -300,18 +300,18 @@ Option<Digits> format_exact_opt(const Decoded& d, char* buf, usize len, i16 limi
   // place before the 19th digit: do not try.
   if (want > 18) return None;
 
-  using core::fmt::num::digits::kPow10;
+  using core::num::imp::fmt::kPow10;
   const usize integral_digits = top.kappa + 1;
   if (want <= integral_digits) {
     // The digits end inside the integral part.
     const u32 cut = static_cast<u32>(integral_digits - want);
     const u32 unit = POW10_U32[cut];
     const u32 q = vint / unit;
-    core::fmt::num::digits::decimal_u64(q, buf + want);
+    core::num::imp::fmt::decimal_u64(q, buf + want);
     const u64 vrem = (u64{vint - q * unit} << e) + vfrac;
     return possibly_round(buf, len, want, exp, limit, vrem, u64{unit} << e, err);
   }
-  core::fmt::num::digits::decimal_u64(vint, buf + integral_digits);
+  core::num::imp::fmt::decimal_u64(vint, buf + integral_digits);
   // m fraction digits at once; the error grows tenfold with each, and a
   // digit is only worth making while the error before it is below half a
   // unit of the integral part.
@@ -321,7 +321,7 @@ Option<Digits> format_exact_opt(const Decoded& d, char* buf, usize len, i16 limi
   const u128 p = u128{vfrac} * kPow10[m];
   const u64 block = static_cast<u64>(p >> e);
   __builtin_memset(buf + integral_digits, '0', m);
-  core::fmt::num::digits::decimal_u64(block, buf + want);
+  core::num::imp::fmt::decimal_u64(block, buf + want);
   return possibly_round(buf, len, want, exp, limit, static_cast<u64>(p) & frac_mask, u64{1} << e, kPow10[m] * err);
 }
 

@@ -8,6 +8,7 @@
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/core/result/result.hpp"
+#include "vorx/core/str/utf8.hpp"
 
 // The XSI strerror_r, which fills the caller's buffer; the C library's
 // headers offer it under this name only outside GNU mode.
@@ -86,54 +87,19 @@ constexpr auto kKindByCode = [] {
 
 constexpr usize kMessageBufferSize = 128;
 
-// The length of the valid UTF-8 sequence starting at text[0], or 0 when it
-// is not one; `*bad` receives how many bytes one replacement character
-// stands for (the longest prefix that could have begun a valid sequence).
-usize utf8_sequence(const u8* text, usize size, usize* bad) noexcept {
-  const u8 lead = text[0];
-  usize need;
-  u8 low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    need = 1;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    need = 2;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    need = 3;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    *bad = 1;
-    return 0;
-  }
-  usize i = 1;
-  for (; i <= need; ++i) {
-    if (i >= size) break;
-    const u8 b = text[i];
-    const bool ok = i == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
-    if (!ok) break;
-  }
-  if (i == need + 1) return i;
-  *bad = i;
-  return 0;
-}
-
 }  // namespace
 
 core::fmt::Result write_utf8_lossy(const u8* text, usize size, core::fmt::Formatter& f) {
   usize start = 0, i = 0;
   while (i < size) {
-    usize bad = 0;
-    const usize n = utf8_sequence(text + i, size - i, &bad);
-    if (n != 0) {
-      i += n;
+    const core::str::utf8::Sequence seq = core::str::utf8::next_sequence(text + i, size - i);
+    if (seq.valid) {
+      i += seq.len;
       continue;
     }
     VORX_TRY(f.write_str(Str(reinterpret_cast<const char*>(text) + start, i - start)));
     VORX_TRY(f.write_str("\uFFFD"));
-    i += bad;
+    i += seq.len;
     start = i;
   }
   return f.write_str(Str(reinterpret_cast<const char*>(text) + start, size - start));

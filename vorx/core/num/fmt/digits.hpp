@@ -1,11 +1,13 @@
-// Decimal digits of a 64-bit magnitude, from the low end, four digits per
-// step with the two-digit table. Inline so that the common "{}" of
-// an integer formats without leaving the caller.
+// Decimal digits of a 64-bit magnitude: the one digit writer of the library.
+// The integer renderers, the exponent form, the parts writer and the fatal
+// paths (through core/fmt/decimal.hpp) all use it. Inline so that the common
+// "{}" of an integer formats without leaving the caller.
 #pragma once
 
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/str/str.hpp"
 
-namespace vorx::core::fmt::num::digits {
+namespace vorx::core::num::imp::fmt {
 
 // "00" to "99".
 inline constexpr char kDigitPairs[201] =
@@ -16,7 +18,7 @@ inline constexpr char kDigitPairs[201] =
     "8081828384858687888990919293949596979899";
 
 // The most digits of a u64.
-inline constexpr usize kMaxU64 = 20;
+inline constexpr usize kMaxU64Digits = 20;
 
 inline void put_pair(char* p, u32 v) noexcept { __builtin_memcpy(p, kDigitPairs + 2 * v, 2); }
 
@@ -86,4 +88,10 @@ inline char* decimal_u64(u64 n, char* end) noexcept {
   return p;
 }
 
-}  // namespace vorx::core::fmt::num::digits
+// The digits of `n` ending at `end`, as text.
+inline Str decimal_str(u64 n, char* end) noexcept {
+  const char* p = decimal_u64(n, end);
+  return Str(p, static_cast<usize>(end - p));
+}
+
+}  // namespace vorx::core::num::imp::fmt

@@ -4,34 +4,14 @@
 
 #include "vorx/core/ffi/utf8_chunks.hpp"
 #include "vorx/core/str/count.hpp"
+#include "vorx/core/str/utf8.hpp"
 #include "vorx/core/unicode/escape.hpp"
 
 namespace vorx::core::ffi {
 
 namespace {
 
-constexpr Str kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
 inline bool plain_byte(u8 b) noexcept { return b >= 0x20 && b < 0x7F && b != '"' && b != '\\'; }
-
-inline usize char_width(u8 lead) noexcept {
-  if (lead < 0x80) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
-}
-
-// The scalar value at `p`, which starts a valid sequence of `len` bytes.
-inline char32 decode(const u8* p, usize len) noexcept {
-  switch (len) {
-    case 1: return p[0];
-    case 2: return static_cast<char32>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
-    case 3: return static_cast<char32>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-    default:
-      return static_cast<char32>(((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) |
-                                 (p[3] & 0x3F));
-  }
-}
 
 fmt::Result write_fill(fmt::Formatter& f, char32 fill, usize count) {
   for (; count > 0; --count)
@@ -47,7 +27,7 @@ fmt::Result write_lossy(Slice<const u8> bytes, usize limit, fmt::Formatter& f) {
     const usize chars = str::count::count_chars(valid);
     if (chars > limit) {
       usize end = 0;
-      for (usize n = 0; n < limit; ++n) end += char_width(valid.bytes()[end]);
+      for (usize n = 0; n < limit; ++n) end += str::utf8::width(valid.bytes()[end]);
       valid = valid.substr_unchecked(0, end);
       limit = 0;
     } else {
@@ -55,7 +35,7 @@ fmt::Result write_lossy(Slice<const u8> bytes, usize limit, fmt::Formatter& f) {
     }
     if (!valid.is_empty() && f.write_str(valid).is_err()) return Err(fmt::Error{});
     if (!c.invalid.is_empty() && limit > 0) {
-      if (f.write_str(kReplacement).is_err()) return Err(fmt::Error{});
+      if (f.write_char(str::utf8::kReplacement).is_err()) return Err(fmt::Error{});
       --limit;
     }
   }
@@ -73,8 +53,9 @@ fmt::Result write_escaped(Str text, fmt::Formatter& f) {
       ++i;
       continue;
     }
-    const usize len = char_width(p[i]);
-    const unicode::EscapeDebug e = unicode::escape_debug_ext(decode(p + i, len), {false, true});
+    usize len;
+    const char32 c = str::utf8::decode(p + i, &len);
+    const unicode::EscapeDebug e = unicode::escape_debug_ext(c, {false, true});
     if (!e.unchanged) {
       if (i > run && f.write_str(text.substr_unchecked(run, i - run)).is_err()) return Err(fmt::Error{});
       if (f.write_str(e.as_str()).is_err()) return Err(fmt::Error{});

@@ -6,6 +6,7 @@
 #include "vorx/core/fmt/compile/format_args.hpp"
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/fmt/impls/vocabulary.hpp"
+#include "vorx/core/str/utf8.hpp"
 
 namespace vorx::core::str {
 
@@ -207,16 +208,9 @@ Result<Str, Utf8Error> from_utf8(Slice<const u8> bytes) noexcept {
 }
 
 usize well_formed_prefix(Slice<const u8> bytes) noexcept {
-  const u8* const p = bytes.data();
-  const usize n = bytes.size();
-  if (n == 0) return 0;
-  const Lead lead = kLeads[p[0]];
-  if (lead.width == 0 || lead.width > n) return 0;
-  if (lead.width == 1) return 1;
-  if (p[1] < lead.lo || p[1] > lead.hi) return 0;
-  for (usize k = 2; k < lead.width; ++k)
-    if (!continuation(p[k])) return 0;
-  return lead.width;
+  if (bytes.is_empty()) return 0;
+  const utf8::Sequence seq = utf8::next_sequence(bytes.data(), bytes.size());
+  return seq.valid ? seq.len : 0;
 }
 
 }  // namespace vorx::core::str

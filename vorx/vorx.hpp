@@ -20,6 +20,7 @@
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/slice/slice.hpp"
+#include "vorx/core/str/from_utf8.hpp"
 #include "vorx/core/str/str.hpp"
 #include "vorx/core/time/duration.hpp"
 
@@ -32,6 +33,7 @@
 #include "vorx/alloc/vec/vec.hpp"
 
 #include "vorx/std/alloc/alloc_error_hook.hpp"
+#include "vorx/std/ffi/ffi.hpp"
 #include "vorx/std/io/capture.hpp"
 #include "vorx/std/io/error.hpp"
 #include "vorx/std/io/owned_fd.hpp"
@@ -44,6 +46,7 @@
 #include "vorx/std/panic/panic_hook_info.hpp"
 #include "vorx/std/panic/raise.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
+#include "vorx/std/path/path.hpp"
 #include "vorx/std/process/abort.hpp"
 #include "vorx/std/process/exit.hpp"
 #include "vorx/std/rt/cleanup.hpp"

@@ -24,10 +24,15 @@ template <class T>
 const T* addressof(const T&&) = delete;
 
 // Constructs a T from `args` at `place` (uninitialised storage of T) and
-// returns a pointer to it.
+// returns a pointer to it. An aggregate without a matching constructor is
+// built from a braced list (compilers before clang 16 do not take
+// parentheses for aggregates).
 template <class T, class... A>
 constexpr T* construct_at(T* place, A&&... args) noexcept(std::is_nothrow_constructible_v<T, A&&...>) {
-  return ::new (static_cast<void*>(place)) T(std::forward<A>(args)...);
+  if constexpr (std::is_constructible_v<T, A&&...>)
+    return ::new (static_cast<void*>(place)) T(std::forward<A>(args)...);
+  else
+    return ::new (static_cast<void*>(place)) T{std::forward<A>(args)...};
 }
 
 // Runs the destructor of the T at `place`; the storage stays.

@@ -1,8 +1,8 @@
 // The I/O error value as programs name it: vorx::io::Error, ErrorKind and
 // Result<T>, with the catalogue of fixed messages in vorx::io::messages.
 //
-//   vorx::io::Result<void> r = vorx::fs::remove_file(path);
-//   if (r.is_err() && r.error().kind() != vorx::io::ErrorKind::NotFound) return r;
+//   vorx::io::Result<void> r = vorx::io::stdout().flush();
+//   if (r.is_err() && r.error().kind() != vorx::io::ErrorKind::BrokenPipe) return r;
 //
 // See vorx/core/io/error.hpp for the value itself and
 // vorx/alloc/io/error_new.hpp for Error::make.

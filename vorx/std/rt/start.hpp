@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "vorx/core/base/construct.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/std/io/print.hpp"
 #include "vorx/std/process/exit.hpp"
@@ -59,7 +60,7 @@ inline constexpr MainTable main_table_for{core::dyn_header<F>(),
 template <class F>
 int start(int argc, char** argv, F&& entry, SigpipePolicy policy = SigpipePolicy::Default) {
   using Fn = std::remove_reference_t<F>;
-  MainRef ref{const_cast<std::remove_const_t<Fn>*>(std::addressof(entry)), &start_detail::main_table_for<std::remove_const_t<Fn>>};
+  MainRef ref{const_cast<std::remove_const_t<Fn>*>(::vorx::core::addressof(entry)), &start_detail::main_table_for<std::remove_const_t<Fn>>};
   return static_cast<int>(lang_start_internal(ref, argc, reinterpret_cast<const u8* const*>(argv),
                                               static_cast<u8>(policy)));
 }

@@ -12,11 +12,11 @@
 // without a destructor registers nothing.
 #pragma once
 
-#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
 
+#include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/std/sys/thread_local/destructors.hpp"
 #include "vorx/std/sys/thread_local/native/drop_guard.hpp"
@@ -70,7 +70,7 @@ class LazyStorage {
     return value();
   }
 
-  static void drop_value(T* value) { std::destroy_at(value); }
+  static void drop_value(T* value) { ::vorx::core::destroy_at(value); }
 
   static void destroy(void* self) {
     auto* storage = static_cast<LazyStorage*>(self);

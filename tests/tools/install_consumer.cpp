@@ -72,7 +72,11 @@ bool cells_and_locks() {
   vorx::cell::LazyCell<int> lazy([] { return 5; });
   vorx::sync::Mutex<int> counter{0};
   *counter.lock().unwrap() += *lazy;
-  return once.get_or_init([] { return 2; }) == 2 && *counter.lock().unwrap() == 5;
+  // Cells of values with destructors have one of their own.
+  vorx::sync::OnceLock<std::string> name;
+  vorx::sync::LazyLock<std::string> greeting([] { return std::string("hello"); });
+  return once.get_or_init([] { return 2; }) == 2 && *counter.lock().unwrap() == 5 &&
+         name.get_or_init([] { return std::string("vorx"); }) == "vorx" && *greeting == "hello";
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "tests/core/fmt/sink.hpp"
 #include "vorx/core/dyn/dyn.hpp"
+#include "vorx/core/fmt/impls/std.hpp"
+#include "vorx/core/fmt/impls/vocabulary.hpp"
 #include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/result/result.hpp"
@@ -220,6 +223,30 @@ TEST(Result, AccessorsOnLvaluesAndRvalues) {
   EXPECT_EQ(e2.error(), "why");
 }
 
+TEST(Result, AsRefViewsEitherSideInPlace) {
+  Result<std::string, Str> ok = Ok(std::string("abc"));
+  Result<std::string, Str> err = Err(Str("bad"));
+  const Result<std::string, Str>& const_ok = ok;
+  Result<const std::string&, const Str&> view = const_ok.as_ref();
+  EXPECT_EQ(&view.unwrap(), &ok.value());
+  EXPECT_EQ(&err.as_ref().unwrap_err(), &err.error());
+  EXPECT_EQ(&*ok.as_ref().ok(), &ok.value());
+  EXPECT_EQ(&*err.as_ref().err_opt(), &err.error());
+  EXPECT_TRUE(err.as_ref().ok().is_none());
+  EXPECT_TRUE(ok.as_ref().err_opt().is_none());
+  const auto size = [](const std::string& s) { return s.size(); };
+  EXPECT_EQ(ok.as_ref().map_or(usize{0}, size), 3u);
+  EXPECT_EQ(err.as_ref().map_or(usize{0}, size), 0u);
+  EXPECT_TRUE(err.as_ref().is_err_and([](Str e) { return e == "bad"; }));
+  ok.as_mut().unwrap() += "d";
+  err.as_mut().unwrap_err() = Str("worse");
+  EXPECT_EQ(ok.value(), "abcd");
+  EXPECT_EQ(err.as_ref().cloned(), err);
+  view = ok.as_mut();  // a mutable view converts to a const one
+  EXPECT_EQ(view, ok.as_ref());
+  EXPECT_EQ(vorx::testing::render<"{:?} {:?}">(ok.as_ref(), err.as_ref()), "Ok(\"abcd\") Err(\"worse\")");
+}
+
 TEST(Result, WrongSideAccessorsPanicWithTheOtherSide) {
   struct Case {
     int line;
@@ -236,6 +263,9 @@ TEST(Result, WrongSideAccessorsPanicWithTheOtherSide) {
       {__LINE__, [] { Result<void, int> r = Ok(); (void)r.err(); }, "called `Result::err()` on an `Ok` value"},
       {__LINE__, [] { const Result<int, int> r = Err(5); r.unwrap(); },
        "called `Result::unwrap()` on an `Err` value: 5"},
+      {__LINE__, [] { Result<int, int> r = Ok(2); r.as_ref().unwrap_err(); },
+       "called `Result::unwrap_err()` on an `Ok` value: 2"},
+      {__LINE__, [] { Result<int, int> r = Err(6); r.as_mut().expect("wanted a value"); }, "wanted a value: 6"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -234,6 +234,11 @@ class Result {
     return None;
   }
 
+  // A view of either side (Result<const T&, const E&>), to inspect or map a
+  // Result without moving out of it; as_mut() views it mutably.
+  constexpr Result<const T&, const E&> as_ref(Location loc = Location::caller()) const;
+  constexpr Result<T&, E&> as_mut(Location loc = Location::caller());
+
   template <class F>
   constexpr auto map(F&& f) && -> Result<std::invoke_result_t<F, T&&>, E> {
     if (state_ != kOk) return std::move(*this).err();
@@ -490,5 +495,7 @@ template <class E>
 constexpr void take_ok(Result<void, E>&&) {}
 }  // namespace vorx::core::detail
 
-// The trait definitions need Result complete.
+// The reference forms (and as_ref's view) and the trait definitions need
+// Result complete.
+#include "vorx/core/result/result_ref.hpp"
 #include "vorx/core/fmt/traits.hpp"

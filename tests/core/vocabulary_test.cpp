@@ -221,6 +221,17 @@ TEST(Result, AccessorsOnLvaluesAndRvalues) {
   Result<double, Str> forwarded = e2.err();
   EXPECT_EQ(forwarded.error(), "why");
   EXPECT_EQ(e2.error(), "why");
+  // Result<void, E> has the same lvalue forms.
+  const Result<void, std::string> done = Ok();
+  const Result<void, std::string> failed = Err(std::string("no"));
+  EXPECT_EQ(done.map([] { return 4; }).unwrap(), 4);
+  EXPECT_EQ(failed.map([] { return 4; }).unwrap_err(), "no");
+  EXPECT_TRUE(failed.and_then([]() -> Result<void, std::string> { return Ok(); }).is_err());
+  EXPECT_TRUE(failed.or_else([](const std::string& e) -> Result<void, usize> { return Err(e.size()); }).is_err());
+  usize seen = 0;
+  failed.unwrap_or_else([&](const std::string& e) { seen = e.size(); });
+  EXPECT_EQ(seen, 2u);
+  EXPECT_EQ(failed.unwrap_err(), "no");  // every form above left the error in place
 }
 
 TEST(Result, AsRefViewsEitherSideInPlace) {

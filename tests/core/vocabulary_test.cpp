@@ -232,6 +232,17 @@ TEST(Result, AccessorsOnLvaluesAndRvalues) {
   failed.unwrap_or_else([&](const std::string& e) { seen = e.size(); });
   EXPECT_EQ(seen, 2u);
   EXPECT_EQ(failed.unwrap_err(), "no");  // every form above left the error in place
+  // So has the reference form.
+  int x = 1, y = 2;
+  Result<int&, Str> ref_ok = OkRef(x);
+  Result<int&, Str> ref_err = Err(Str("gone"));
+  EXPECT_EQ(ref_err.unwrap_err(), "gone");
+  EXPECT_EQ(ref_err.expect_err("an error"), "gone");
+  EXPECT_EQ(ref_err.err_opt(), Some(Str("gone")));
+  EXPECT_EQ(&ref_ok.unwrap_or(y), &x);
+  EXPECT_EQ(&ref_err.unwrap_or(y), &y);
+  EXPECT_TRUE(ref_ok.is_ok_and([](int v) { return v == 1; }));
+  EXPECT_TRUE(ref_err.is_err_and([](Str e) { return e == "gone"; }));
 }
 
 TEST(Result, AsRefViewsEitherSideInPlace) {
@@ -277,6 +288,8 @@ TEST(Result, WrongSideAccessorsPanicWithTheOtherSide) {
       {__LINE__, [] { Result<int, int> r = Ok(2); r.as_ref().unwrap_err(); },
        "called `Result::unwrap_err()` on an `Ok` value: 2"},
       {__LINE__, [] { Result<int, int> r = Err(6); r.as_mut().expect("wanted a value"); }, "wanted a value: 6"},
+      {__LINE__, [] { int v = 8; Result<int&, int> r = OkRef(v); r.unwrap_err(); },
+       "called `Result::unwrap_err()` on an `Ok` value: 8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -68,6 +68,14 @@ class Result<T&, E> {
 
   constexpr bool is_ok() const noexcept { return ok_; }
   constexpr bool is_err() const noexcept { return !ok_; }
+  template <class P>
+  constexpr bool is_ok_and(P&& pred) const {
+    return ok_ && static_cast<bool>(std::forward<P>(pred)(*value_));
+  }
+  template <class P>
+  constexpr bool is_err_and(P&& pred) const {
+    return !ok_ && static_cast<bool>(std::forward<P>(pred)(error_));
+  }
 
   constexpr T& unwrap(panicking::Location loc = panicking::Location::caller()) const {
     if (!ok_) detail::unwrap_failed("called `Result::unwrap()` on an `Err` value", core::addressof(error_),
@@ -78,6 +86,32 @@ class Result<T&, E> {
     if (!ok_) detail::unwrap_failed(message, core::addressof(error_), &detail::debug_thunk<E>, loc);
     return *value_;
   }
+  // The error; panics with the referenced value's Debug form.
+  constexpr E& unwrap_err(panicking::Location loc = panicking::Location::caller()) & {
+    if (ok_) unwrap_err_failed("called `Result::unwrap_err()` on an `Ok` value", loc);
+    return error_;
+  }
+  constexpr const E& unwrap_err(panicking::Location loc = panicking::Location::caller()) const& {
+    if (ok_) unwrap_err_failed("called `Result::unwrap_err()` on an `Ok` value", loc);
+    return error_;
+  }
+  constexpr E unwrap_err(panicking::Location loc = panicking::Location::caller()) && {
+    if (ok_) unwrap_err_failed("called `Result::unwrap_err()` on an `Ok` value", loc);
+    return std::move(error_);
+  }
+  constexpr E& expect_err(Str message, panicking::Location loc = panicking::Location::caller()) & {
+    if (ok_) unwrap_err_failed(message, loc);
+    return error_;
+  }
+  constexpr const E& expect_err(Str message, panicking::Location loc = panicking::Location::caller()) const& {
+    if (ok_) unwrap_err_failed(message, loc);
+    return error_;
+  }
+  constexpr E expect_err(Str message, panicking::Location loc = panicking::Location::caller()) && {
+    if (ok_) unwrap_err_failed(message, loc);
+    return std::move(error_);
+  }
+  constexpr T& unwrap_or(T& fallback) const noexcept { return ok_ ? *value_ : fallback; }
 
   // Unchecked access; the caller has tested the side.
   constexpr T& value() const noexcept { return *value_; }
@@ -94,8 +128,25 @@ class Result<T&, E> {
     if (ok_) [[unlikely]] panicking::panic("called `Result::err()` on an `Ok` value", loc);
     return {std::move(error_)};
   }
+  constexpr ErrValue<E> err(panicking::Location loc = panicking::Location::caller()) const& {
+    if (ok_) [[unlikely]] panicking::panic("called `Result::err()` on an `Ok` value", loc);
+    return {error_};
+  }
+  // The error as an Option, the reference dropped.
+  constexpr Option<E> err_opt() && {
+    if (ok_) return None;
+    return Some(std::move(error_));
+  }
+  constexpr Option<E> err_opt() const& {
+    if (ok_) return None;
+    return Some(error_);
+  }
 
  private:
+  [[noreturn]] void unwrap_err_failed(Str message, const panicking::Location& loc) const {
+    detail::unwrap_failed(message, value_, &detail::debug_thunk<std::remove_const_t<T>>, loc);
+  }
+
   union {
     T* value_;
     E error_;

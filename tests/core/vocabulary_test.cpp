@@ -191,6 +191,14 @@ TEST(Option, SomeIsAnOptionItself) {
   Option<int&> r = Some(std::ref(x));
   EXPECT_EQ(&r.unwrap(), &x);
   EXPECT_EQ(r.cloned(), Some(4));
+  // The reference form has the same combinators, and they keep the reference.
+  int y = 5;
+  const Option<int&> none;
+  EXPECT_EQ(&none.unwrap_or_else([&]() -> int& { return y; }), &y);
+  EXPECT_EQ(&*r.filter([](int v) { return v == 4; }), &x);
+  EXPECT_TRUE(r.filter([](int v) { return v == 0; }).is_none());
+  EXPECT_EQ(&*none.or_else([&] { return SomeRef(y); }), &y);
+  EXPECT_EQ(r.and_then([](int& v) { return v > 0 ? Some(v * 2) : None; }), Some(8));
 }
 
 Result<int, Str> parse_positive(int v) {

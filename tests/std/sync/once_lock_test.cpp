@@ -179,6 +179,22 @@ TEST(OnceLock, PanicWhileFillingFromAResultLeavesItEmptyAndLeaksNothing) {
   });
 }
 
+TEST(OnceLock, PanicWhileTakingDestroysNothingTwice) {
+  using vorx_test::Counted;
+  vorx_test::every_injection_point([](vorx_test::Injector& inj) {
+    OnceLock<Counted> cell;
+    cell.get_or_init([] { return Counted(1); });
+    bool taken = false;
+    const bool panicked = inj.run([&] { taken = cell.take().is_some(); });
+    EXPECT_TRUE(panicked || taken);
+    // A move that panicked leaves the value in the cell; a panic after it,
+    // an empty cell.
+    if (cell.get().is_some()) {
+      EXPECT_EQ(cell.get()->value(), 1);
+    }
+  });
+}
+
 TEST(OnceLock, WaitBlocksUntilAnotherThreadFillsIt) {
   OnceLock<int> cell;
   std::atomic<pid_t> tid{0};

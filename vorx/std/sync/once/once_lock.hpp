@@ -114,8 +114,10 @@ class OnceLock : private once_internal::CellStorage<T, once_internal::NoCallable
   Option<T> take() {
     if (!once_.is_completed()) return None;
     Option<T> out = Some(std::move(value_));
-    ::vorx::core::destroy_at(core::addressof(value_));
+    // Empty before the moved-from value ends: should its destructor panic,
+    // the cell will not destroy it again.
     once_.set_state_exclusive(sys::sync::once_state::INCOMPLETE);
+    ::vorx::core::destroy_at(core::addressof(value_));
     return out;
   }
 

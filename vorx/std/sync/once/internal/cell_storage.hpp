@@ -75,7 +75,7 @@ struct CellStorage<T, F, false> {
         core::destroy_at(core::addressof(value_));
         return;
       case sys::sync::once_state::INCOMPLETE:
-        core::destroy_at(core::addressof(f_));
+        if constexpr (!std::is_trivially_destructible_v<F>) core::destroy_at(core::addressof(f_));
         return;
       case sys::sync::once_state::POISONED:
         return;

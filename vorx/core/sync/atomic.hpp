@@ -139,8 +139,20 @@ class Atomic {
 
 // Orders this thread's memory accesses around the fence as `order` says,
 // against other threads' fences and atomic operations.
+//
+// GCC's thread sanitizer does not model a standalone fence and says so;
+// the standard header's fence is the same built-in and the same blind spot,
+// only its warning is hidden in a system header. A fence's user that the
+// sanitizer must understand pairs atomic operations instead.
+#if defined(__SANITIZE_THREAD__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wtsan"
+#endif
 [[gnu::always_inline]] inline void atomic_thread_fence(MemoryOrder order) noexcept {
   __atomic_thread_fence(int(order));
 }
+#if defined(__SANITIZE_THREAD__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace vorx::core::sync

@@ -30,6 +30,7 @@
 #include "vorx/alloc/alloc/global.hpp"
 #include "vorx/alloc/vec/vec.hpp"
 #include "vorx/core/base/construct.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/sync/atomic.hpp"
@@ -152,7 +153,7 @@ class Chan {
   // The receiver's end: disconnects and destroys what is still queued
   // (outside the lock), then gives up its count, even when a destructor
   // panics.
-  static void release_receiver(Chan* chan) noexcept(std::is_nothrow_destructible_v<T>) {
+  static void release_receiver(Chan* chan) noexcept(core::traits::is_nothrow_destructible<T>) {
     struct Release {
       Chan* chan;
       ~Release() {

@@ -8,8 +8,8 @@
 //
 // Why not <atomic>: in C++20 the standard header brings its waiting machinery
 // along (a mutex, system errors, exceptions and the string class), and that
-// was most of the time it took to compile a program including the library's
-// headers. The library never waits on an atomic (its blocking primitives
+// was about half the time it took to compile a program including the
+// library's headers. The library never waits on an atomic (its blocking primitives
 // sleep on futex words of their own), so it needs only the operations below.
 //
 // `Atomic<T>` has the size and alignment of `T` (a lock-free word, as the

@@ -78,7 +78,9 @@ class VORX_API Read {
 //     (lifted after the first read when there is no hint);
 //   - with little room in `buf` and no hint, a 32-byte probe on the stack
 //     first, so that an empty source costs no allocation;
-//   - growth to max(2 * capacity, length + 32), failing with OutOfMemory.
+//   - growth to max(2 * capacity, length + 32), failing with OutOfMemory;
+//   - each read goes into the vector's spare capacity as it is: zeroing it
+//     first, for readers that have only read(), doubled their time.
 VORX_API Result<usize> default_read_to_end(Read& r, Vec<u8>& buf, Option<usize> size_hint = core::None);
 
 // read_to_string over any read-to-end step: `append` appends to the vector

@@ -34,7 +34,10 @@ using core::io::BorrowedCursor;
 class VORX_API Read {
  public:
   // Reads at most buf.size() bytes into `buf`; returns how many. 0 means
-  // end of input (or an empty `buf`).
+  // end of input (or an empty `buf`). `buf` is only written to: its bytes
+  // may be uninitialised (read_to_end lends its spare capacity as it is, so
+  // that no byte is zeroed only to be overwritten), and an implementation
+  // must not read them.
   virtual Result<usize> read(Slice<u8> buf) = 0;
 
   // Reads into several buffers in order. The default fills the first

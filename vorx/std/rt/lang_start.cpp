@@ -8,6 +8,7 @@
 #include "vorx/std/rt/cleanup.hpp"
 #include "vorx/std/rt/fatal.hpp"
 #include "vorx/std/rt/std_descriptors.hpp"
+#include "vorx/std/sys/args/args.hpp"
 #include "vorx/std/sys/exit/exit.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 #include "vorx/std/sys/pal/unix/stack_overflow.hpp"
@@ -38,11 +39,13 @@ void apply_sigpipe_policy(u8 policy) {
     runtime_fatal("assertion failed: signal(libc::SIGPIPE, handler) != libc::SIG_ERR");
 }
 
-void init(isize, const u8* const*, u8 sigpipe) {
+void init(isize argc, const u8* const* argv, u8 sigpipe) {
   thread::main_thread::set(thread::id::get_or_init());
   std_descriptors::make_valid();
   apply_sigpipe_policy(sigpipe);
   sys::pal::unix::stack_overflow::init();
+  // Saved at load already; what the start code passed is what counts.
+  sys::args::init(argc, argv);
 }
 
 // A payload nobody will look at again is left as it is: releasing it could

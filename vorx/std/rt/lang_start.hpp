@@ -2,7 +2,7 @@
 //
 // lang_start_internal prepares the process (main-thread identity, open
 // descriptors 0 to 2, the SIGPIPE disposition of `sigpipe`, the stack
-// overflow guard), runs `main` with panics caught, runs the clean-up and
+// overflow guard, the saved arguments), runs `main` with panics caught, runs the clean-up and
 // claims the exit, and returns the exit code: main's result sign-extended,
 // or 101 when it panicked. C++ programs reach it through rt::start
 // (start.hpp).

@@ -12,6 +12,7 @@
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/std/sys/pal/unix/abort.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
+#include "vorx/std/sys/pal/unix/main_stack.hpp"
 #include "vorx/std/sys/pal/unix/stack_overflow_thread_info.hpp"
 #include "vorx/std/sys/stdio/stderr_raw.hpp"
 
@@ -50,22 +51,22 @@ void check(int r) {
     assert_eq_failed(r);
 }
 
+// Start-up's readings of the initial thread's stack; the range itself is
+// worked out only when a fault on that thread asks for it (main_stack.hpp
+// says why). A page size of 0 means none were taken.
+constinit main_stack::Snapshot MAIN_STACK{0, 0, 0};
+
 // [stack bottom - page, stack bottom) of the main thread, bottom rounded up
-// to a page: the kernel's guard gap lies just below its stack.
-Option<GuardRange> main_thread_guard() {
-  pthread_attr_t attr;
-  if (cvt_nz("pthread_getattr_np", [&] { return pthread_getattr_np(pthread_self(), &attr); }).is_err())
-    return core::None;
-  void* addr = nullptr;
-  size_t size = 0;
-  check(pthread_attr_getstack(&attr, &addr, &size));
-  check(pthread_attr_destroy(&attr));
-  const usize page = page_size();
-  if (page == 0) core::panicking::panic("attempt to calculate the remainder with a divisor of zero",
-                                        core::panicking::Location::caller());
-  usize bottom = reinterpret_cast<usize>(addr);
+// to a page: the kernel's guard gap lies just below its stack. Runs in the
+// signal handler.
+GuardRange main_thread_guard() noexcept {
+  const usize page = MAIN_STACK.page;
+  if (page == 0) return GuardRange{0, 0};
+  const Option<usize> lowest = main_stack::lowest_address(MAIN_STACK);
+  if (lowest.is_none()) return GuardRange{0, 0};
+  usize bottom = *lowest;
   if (bottom % page != 0) bottom += page - bottom % page;
-  return core::Some(GuardRange{bottom - page, bottom});
+  return GuardRange{bottom - page, bottom};
 }
 
 // The guard of a spawned thread: the guard size on both sides of its
@@ -126,7 +127,7 @@ void signal_handler(int signum, siginfo_t* info, void*) {
       }
     }
     if (locked) {
-      const thread_info::Hit hit = thread_info::lookup_locked(me, addr);
+      const thread_info::Hit hit = thread_info::lookup_locked(me, addr, &main_thread_guard);
       if (hit.found) report_overflow(hit);  // keeps the word: the process ends
       thread_info::THREAD_INFO_SPIN.store(0, MemoryOrder::release);
     } else {
@@ -151,9 +152,13 @@ usize sigstack_size() noexcept {
 }
 
 void init() {
-  const long page = ::sysconf(_SC_PAGESIZE);
-  CACHED_PAGE_SIZE.store(page > 0 ? static_cast<usize>(page) : 0, MemoryOrder::relaxed);
-  Option<GuardRange> main_guard = main_thread_guard();
+  const long page_or_error = ::sysconf(_SC_PAGESIZE);
+  const usize page = page_or_error > 0 ? static_cast<usize>(page_or_error) : 0;
+  CACHED_PAGE_SIZE.store(page, MemoryOrder::relaxed);
+  if (page == 0)
+    core::panicking::panic("attempt to calculate the remainder with a divisor of zero",
+                           core::panicking::Location::caller());
+  if (Option<main_stack::Snapshot> snap = main_stack::snapshot(page); snap.is_some()) MAIN_STACK = *snap;
   bool registered = false;
   for (int sig : {SIGSEGV, SIGBUS}) {
     struct sigaction old;
@@ -163,8 +168,8 @@ void init() {
     if (!ALTSTACK_WANTED.load(MemoryOrder::relaxed)) {
       ALTSTACK_WANTED.store(true, MemoryOrder::release);
       make_handler(true, None).forget();
-      if (main_guard.is_some() && !registered) {
-        thread_info::set_current_info(*main_guard, Some(Str("main")));
+      if (MAIN_STACK.page != 0 && !registered) {
+        thread_info::set_current_info(GuardRange::deferred(), Some(Str("main")));
         registered = true;
       }
     }

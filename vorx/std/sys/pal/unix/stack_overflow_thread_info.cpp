@@ -138,12 +138,16 @@ void remove_current_info() {
   publish(fresh, cur.entries[at].name, cur.entries[at].name_len);
 }
 
-Hit lookup_locked(usize token, usize addr) noexcept {
+Hit lookup_locked(usize token, usize addr, GuardRange (*resolve)() noexcept) noexcept {
   const Map& m = THREAD_INFO_MAP;
   const usize at = lower_bound(m, token);
   if (at == m.count || m.entries[at].token != token) return Hit{false, false, Str(), 0};
   const ThreadInfo& e = m.entries[at];
-  if (addr < e.guard.start || addr >= e.guard.end) return Hit{false, false, Str(), 0};
+  // Not written back: a writer may be copying the entries without the spin
+  // word, and a fault asks at most twice before the process ends.
+  GuardRange guard = e.guard;
+  if (guard.is_deferred()) guard = resolve != nullptr ? resolve() : GuardRange{0, 0};
+  if (addr < guard.start || addr >= guard.end) return Hit{false, false, Str(), 0};
   return Hit{true, e.name != nullptr, e.name ? Str(e.name, e.name_len) : Str(), e.tid};
 }
 

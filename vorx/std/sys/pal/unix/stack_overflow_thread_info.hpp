@@ -16,6 +16,11 @@ namespace vorx::sys::pal::unix::stack_overflow::thread_info {
 struct GuardRange {
   usize start;
   usize end;  // exclusive
+
+  // The initial thread's range, worked out by the handler when a fault asks
+  // for it (see main_stack.hpp); it covers nothing until then.
+  static constexpr GuardRange deferred() noexcept { return {~usize{0}, 0}; }
+  constexpr bool is_deferred() const noexcept { return start == ~usize{0} && end == 0; }
 };
 
 // 0 when free, otherwise the token of the thread holding it.
@@ -39,13 +44,14 @@ struct UnlockOnDrop {
 
 // For the signal handler, with THREAD_INFO_SPIN held: whether `addr` is in
 // the guard range of the thread `token`; if so its name (empty Str and
-// `has_name` false when it has none) and number.
+// `has_name` false when it has none) and number. A deferred range is asked
+// of `resolve` (none: it covers nothing).
 struct Hit {
   bool found;
   bool has_name;
   Str name;
   u64 tid;
 };
-Hit lookup_locked(usize token, usize addr) noexcept;
+Hit lookup_locked(usize token, usize addr, GuardRange (*resolve)() noexcept = nullptr) noexcept;
 
 }  // namespace vorx::sys::pal::unix::stack_overflow::thread_info

@@ -17,7 +17,7 @@
 
 namespace vorx::rt {
 
-constinit std::atomic<bool> BROKEN_PIPE_POLICY_SET{false};
+constinit core::sync::Atomic<bool> BROKEN_PIPE_POLICY_SET{false};
 
 namespace {
 
@@ -33,7 +33,7 @@ void apply_sigpipe_policy(u8 policy) {
     default: core::panicking::panic("internal error: entered unreachable code", core::panicking::Location::caller());
   }
   if (policy != static_cast<u8>(SigpipePolicy::Default))
-    BROKEN_PIPE_POLICY_SET.store(true, std::memory_order_relaxed);
+    BROKEN_PIPE_POLICY_SET.store(true, core::sync::MemoryOrder::relaxed);
   if (policy != static_cast<u8>(SigpipePolicy::Inherit) &&
       sys::pal::unix::cvt("signal", [&] { return ::signal(SIGPIPE, handler); }).is_err())
     runtime_fatal("assertion failed: signal(libc::SIGPIPE, handler) != libc::SIG_ERR");

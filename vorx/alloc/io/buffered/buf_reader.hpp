@@ -19,6 +19,7 @@
 #include "vorx/alloc/alloc/global.hpp"
 #include "vorx/alloc/io/buf_read.hpp"
 #include "vorx/alloc/io/buffered/buf_writer.hpp"
+#include "vorx/core/base/traits.hpp"
 
 namespace vorx::alloc::io {
 
@@ -30,7 +31,7 @@ class BufReader final : public BufRead {
     if (capacity != 0) buf_ = static_cast<u8*>(alloc::allocate_or_abort({capacity, 1}));
     cap_ = capacity;
   }
-  BufReader(BufReader&& o) noexcept(std::is_nothrow_move_constructible_v<R>)
+  BufReader(BufReader&& o) noexcept(core::traits::is_nothrow_move_constructible<R>)
       : buf_(std::exchange(o.buf_, nullptr)),
         cap_(std::exchange(o.cap_, 0)),
         pos_(std::exchange(o.pos_, 0)),

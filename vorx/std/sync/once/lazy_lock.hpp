@@ -15,6 +15,7 @@
 
 #include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/export.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/std/sync/internal/debug_support.hpp"
 #include "vorx/std/sync/once/once.hpp"
@@ -34,9 +35,9 @@ class LazyLock {
   LazyLock(const LazyLock&) = delete;
   LazyLock& operator=(const LazyLock&) = delete;
 
-  ~LazyLock() requires(std::is_trivially_destructible_v<T> && std::is_trivially_destructible_v<F>) = default;
+  ~LazyLock() requires(core::traits::is_trivially_destructible<T> && core::traits::is_trivially_destructible<F>) = default;
   ~LazyLock() noexcept(false)
-    requires(!std::is_trivially_destructible_v<T> || !std::is_trivially_destructible_v<F>)
+    requires(!core::traits::is_trivially_destructible<T> || !core::traits::is_trivially_destructible<F>)
   {
     switch (once_.state_exclusive()) {
       case sys::sync::once_state::COMPLETE:

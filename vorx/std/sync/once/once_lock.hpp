@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "vorx/core/base/construct.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/core/result/result.hpp"
@@ -32,10 +33,10 @@ class OnceLock {
   OnceLock(const OnceLock&) = delete;
   OnceLock& operator=(const OnceLock&) = delete;
 
-  ~OnceLock() requires std::is_trivially_destructible_v<T> = default;
+  ~OnceLock() requires core::traits::is_trivially_destructible<T> = default;
   // Reads the state without atomics: the cell is being destroyed, so nobody
   // else can use it.
-  ~OnceLock() noexcept(false) requires(!std::is_trivially_destructible_v<T>) { drop_value(); }
+  ~OnceLock() noexcept(false) requires(!core::traits::is_trivially_destructible<T>) { drop_value(); }
 
   // The value, if the cell is filled.
   Option<const T&> get() const noexcept {

@@ -18,8 +18,11 @@
 
 namespace vorx::sys::pal::unix::stack_overflow {
 
-constinit std::atomic<bool> ALTSTACK_WANTED{false};
-constinit std::atomic<usize> CACHED_PAGE_SIZE{0};
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
+
+constinit Atomic<bool> ALTSTACK_WANTED{false};
+constinit Atomic<usize> CACHED_PAGE_SIZE{0};
 
 namespace {
 
@@ -34,7 +37,7 @@ constexpr unsigned long kAtMinSigstkSz = 51;
 // holding it never waits for the handler, so this bounds a lost race only.
 constexpr u32 kSpinAttempts = 10'000'000;
 
-usize page_size() noexcept { return CACHED_PAGE_SIZE.load(std::memory_order_relaxed); }
+usize page_size() noexcept { return CACHED_PAGE_SIZE.load(MemoryOrder::relaxed); }
 
 [[noreturn]] void assert_eq_failed(int left) {
   const int right = 0;
@@ -111,8 +114,8 @@ void signal_handler(int signum, siginfo_t* info, void*) {
     bool locked = false;
     for (u32 i = 0; i < kSpinAttempts; ++i) {
       usize seen = 0;
-      if (thread_info::THREAD_INFO_SPIN.compare_exchange_weak(seen, me, std::memory_order_acquire,
-                                                             std::memory_order_relaxed)) {
+      if (thread_info::THREAD_INFO_SPIN.compare_exchange_weak(seen, me, MemoryOrder::acquire,
+                                                              MemoryOrder::relaxed)) {
         locked = true;
         break;
       }
@@ -126,7 +129,7 @@ void signal_handler(int signum, siginfo_t* info, void*) {
     if (locked) {
       const thread_info::Hit hit = thread_info::lookup_locked(me, addr, &main_thread_guard);
       if (hit.found) report_overflow(hit);  // keeps the word: the process ends
-      thread_info::THREAD_INFO_SPIN.store(0, std::memory_order_release);
+      thread_info::THREAD_INFO_SPIN.store(0, MemoryOrder::release);
     } else {
       stdio::stderr_write_all("deadlock in SIGSEGV handler");
     }
@@ -151,7 +154,7 @@ usize sigstack_size() noexcept {
 void init() {
   const long page_or_error = ::sysconf(_SC_PAGESIZE);
   const usize page = page_or_error > 0 ? static_cast<usize>(page_or_error) : 0;
-  CACHED_PAGE_SIZE.store(page, std::memory_order_relaxed);
+  CACHED_PAGE_SIZE.store(page, MemoryOrder::relaxed);
   if (page == 0)
     core::panicking::panic("attempt to calculate the remainder with a divisor of zero",
                            core::panicking::Location::caller());
@@ -162,8 +165,8 @@ void init() {
     memset(&old, 0, sizeof old);
     if (cvt("sigaction", [&] { return ::sigaction(sig, nullptr, &old); }).is_err()) continue;
     if ((old.sa_flags & SA_SIGINFO) != 0 || old.sa_handler != SIG_DFL) continue;
-    if (!ALTSTACK_WANTED.load(std::memory_order_relaxed)) {
-      ALTSTACK_WANTED.store(true, std::memory_order_release);
+    if (!ALTSTACK_WANTED.load(MemoryOrder::relaxed)) {
+      ALTSTACK_WANTED.store(true, MemoryOrder::release);
       make_handler(true, None).forget();
       if (MAIN_STACK.page != 0 && !registered) {
         thread_info::set_current_info(GuardRange::deferred(), Some(Str("main")));
@@ -180,7 +183,7 @@ void init() {
 }
 
 Handler make_handler(bool main_thread, Option<Str> thread_name) {
-  if (!ALTSTACK_WANTED.load(std::memory_order_acquire)) return Handler();
+  if (!ALTSTACK_WANTED.load(MemoryOrder::acquire)) return Handler();
   if (!main_thread) register_spawned_thread_guard(thread_name);
 
   stack_t current;

@@ -12,7 +12,10 @@
 
 namespace vorx::sys::pal::unix::stack_overflow::thread_info {
 
-constinit std::atomic<usize> THREAD_INFO_SPIN{0};
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
+
+constinit Atomic<usize> THREAD_INFO_SPIN{0};
 
 namespace {
 
@@ -44,7 +47,8 @@ UnlockOnDrop spin_lock() {
   const usize me = current_token();
   for (;;) {
     usize seen = 0;
-    if (THREAD_INFO_SPIN.compare_exchange_strong(seen, me, std::memory_order_acquire, std::memory_order_relaxed))
+    if (THREAD_INFO_SPIN.compare_exchange_strong(seen, me, MemoryOrder::acquire,
+                                                 MemoryOrder::relaxed))
       return UnlockOnDrop{};
     if (seen == me)
       core::panicking::panic("internal error: entered unreachable code: the thread info setup logic isn't recursive",

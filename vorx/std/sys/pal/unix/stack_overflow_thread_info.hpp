@@ -6,11 +6,10 @@
 // word, with a bounded number of attempts, and never allocates.
 #pragma once
 
-#include <atomic>
-
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/str/str.hpp"
+#include "vorx/core/sync/atomic.hpp"
 
 namespace vorx::sys::pal::unix::stack_overflow::thread_info {
 
@@ -25,7 +24,7 @@ struct GuardRange {
 };
 
 // 0 when free, otherwise the token of the thread holding it.
-extern std::atomic<usize> THREAD_INFO_SPIN;
+extern core::sync::Atomic<usize> THREAD_INFO_SPIN;
 
 // The calling thread's token.
 usize current_token() noexcept;
@@ -40,7 +39,7 @@ void remove_current_info();
 
 // Releases THREAD_INFO_SPIN when it goes.
 struct UnlockOnDrop {
-  ~UnlockOnDrop() { THREAD_INFO_SPIN.store(0, std::memory_order_release); }
+  ~UnlockOnDrop() { THREAD_INFO_SPIN.store(0, core::sync::MemoryOrder::release); }
 };
 
 // For the signal handler, with THREAD_INFO_SPIN held: whether `addr` is in

@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "vorx/core/base/traits.hpp"
+
 namespace vorx::core {
 
 template <class T>
@@ -29,7 +31,7 @@ const T* addressof(const T&&) = delete;
 // parentheses for aggregates).
 template <class T, class... A>
 constexpr T* construct_at(T* place, A&&... args) noexcept(std::is_nothrow_constructible_v<T, A&&...>) {
-  if constexpr (std::is_constructible_v<T, A&&...>)
+  if constexpr (core::traits::is_constructible<T, A&&...>)
     return ::new (static_cast<void*>(place)) T(std::forward<A>(args)...);
   else
     return ::new (static_cast<void*>(place)) T{std::forward<A>(args)...};
@@ -45,7 +47,7 @@ constexpr T* construct_with(T* place, F&& f) {
 
 // Runs the destructor of the T at `place`; the storage stays.
 template <class T>
-constexpr void destroy_at(T* place) noexcept(std::is_nothrow_destructible_v<T>) {
+constexpr void destroy_at(T* place) noexcept(core::traits::is_nothrow_destructible<T>) {
   place->~T();
 }
 

@@ -13,6 +13,7 @@
 
 #include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/export.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/fmt/fwd.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/location.hpp"
@@ -66,13 +67,13 @@ class Result {
   using error_type = E;
 
   template <class U>
-    requires std::is_constructible_v<T, U&&>
+    requires core::traits::is_constructible<T, U&&>
   constexpr Result(OkValue<U>&& ok) : value_(std::move(ok.value)), state_(kOk) {}
   template <class U>
-    requires std::is_constructible_v<E, U&&>
+    requires core::traits::is_constructible<E, U&&>
   constexpr Result(ErrValue<U>&& err) : error_(std::move(err.error)), state_(kErr) {}
-  constexpr Result(const Result& o) requires(std::is_copy_constructible_v<T> &&
-                                             std::is_copy_constructible_v<E>)
+  constexpr Result(const Result& o) requires(core::traits::is_copy_constructible<T> &&
+                                             core::traits::is_copy_constructible<E>)
       : state_(kEmpty) {
     if (o.state_ == kOk) core::construct_at(core::addressof(value_), o.value_);
     else if (o.state_ == kErr) core::construct_at(core::addressof(error_), o.error_);
@@ -96,8 +97,8 @@ class Result {
     return *this;
   }
   // The copy is made first, so a panicking copy leaves this Result as it was.
-  constexpr Result& operator=(const Result& o) requires(std::is_copy_constructible_v<T> &&
-                                                        std::is_copy_constructible_v<E>) {
+  constexpr Result& operator=(const Result& o) requires(core::traits::is_copy_constructible<T> &&
+                                                        core::traits::is_copy_constructible<E>) {
     if (this != &o) *this = Result(o);
     return *this;
   }
@@ -295,9 +296,9 @@ class Result {
  private:
   enum State : u8 { kErr, kOk, kEmpty };
   static constexpr bool kNothrowMove =
-      std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_constructible_v<E>;
+      core::traits::is_nothrow_move_constructible<T> && core::traits::is_nothrow_move_constructible<E>;
   static constexpr bool kNothrowDestroy =
-      std::is_nothrow_destructible_v<T> && std::is_nothrow_destructible_v<E>;
+      core::traits::is_nothrow_destructible<T> && core::traits::is_nothrow_destructible<E>;
   static constexpr Str kUnwrapMessage = "called `Result::unwrap()` on an `Err` value";
   static constexpr Str kUnwrapErrMessage = "called `Result::unwrap_err()` on an `Ok` value";
 
@@ -351,7 +352,7 @@ class Result<void, E> {
 
   constexpr Result(OkValue<void>) noexcept {}
   template <class U>
-    requires std::is_constructible_v<E, U&&>
+    requires core::traits::is_constructible<E, U&&>
   constexpr Result(ErrValue<U>&& err) : error_(std::in_place, std::move(err.error)) {}
 
   constexpr bool is_ok() const noexcept { return error_.is_none(); }

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "vorx/core/base/construct.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/result/result.hpp"
 
 namespace vorx::core {
@@ -53,16 +54,16 @@ class Result<T&, E> {
     value_ = ok.ptr;
   }
   template <class U>
-    requires std::is_constructible_v<E, U&&>
+    requires core::traits::is_constructible<E, U&&>
   constexpr Result(ErrValue<U>&& err) : ok_(false) {
     core::construct_at(core::addressof(error_), std::move(err.error));
   }
-  constexpr Result(Result&& o) noexcept(std::is_nothrow_move_constructible_v<E>) : ok_(o.ok_) {
+  constexpr Result(Result&& o) noexcept(core::traits::is_nothrow_move_constructible<E>) : ok_(o.ok_) {
     if (ok_) value_ = o.value_;
     else core::construct_at(core::addressof(error_), std::move(o.error_));
   }
   Result& operator=(Result&&) = delete;
-  constexpr ~Result() noexcept(std::is_nothrow_destructible_v<E>) {
+  constexpr ~Result() noexcept(core::traits::is_nothrow_destructible<E>) {
     if (!ok_) core::destroy_at(core::addressof(error_));
   }
 

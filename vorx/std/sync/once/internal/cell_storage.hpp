@@ -10,11 +10,11 @@
 // constrained destructors, which clang 14 cannot select between.
 #pragma once
 
-#include <type_traits>
 #include <utility>
 
 #include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/export.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/std/sys/sync/sync.hpp"
 
 namespace vorx::sync::once_internal {
@@ -37,21 +37,21 @@ struct DestroyOnExit {
   U* place;
 
   void release() noexcept { place = nullptr; }
-  void now() noexcept(std::is_nothrow_destructible_v<U>) {
+  void now() noexcept(core::traits::is_nothrow_destructible<U>) {
     U* p = place;
     place = nullptr;
     core::destroy_at(p);
   }
-  ~DestroyOnExit() noexcept(std::is_nothrow_destructible_v<U>) {
+  ~DestroyOnExit() noexcept(core::traits::is_nothrow_destructible<U>) {
     if (place) now();
   }
 };
 
 template <class T, class F,
-          bool kTrivial = std::is_trivially_destructible_v<T> && std::is_trivially_destructible_v<F>>
+          bool kTrivial = core::traits::is_trivially_destructible<T> && core::traits::is_trivially_destructible<F>>
 struct CellStorage {
   constexpr CellStorage() noexcept : f_() {}
-  constexpr explicit CellStorage(F&& f) noexcept(std::is_nothrow_move_constructible_v<F>) : f_(std::move(f)) {}
+  constexpr explicit CellStorage(F&& f) noexcept(core::traits::is_nothrow_move_constructible<F>) : f_(std::move(f)) {}
 
   sys::sync::Once once_;
   union {
@@ -63,7 +63,7 @@ struct CellStorage {
 template <class T, class F>
 struct CellStorage<T, F, false> {
   constexpr CellStorage() noexcept : f_() {}
-  constexpr explicit CellStorage(F&& f) noexcept(std::is_nothrow_move_constructible_v<F>) : f_(std::move(f)) {}
+  constexpr explicit CellStorage(F&& f) noexcept(core::traits::is_nothrow_move_constructible<F>) : f_(std::move(f)) {}
   CellStorage(const CellStorage&) = delete;
   CellStorage& operator=(const CellStorage&) = delete;
 
@@ -75,7 +75,7 @@ struct CellStorage<T, F, false> {
         core::destroy_at(core::addressof(value_));
         return;
       case sys::sync::once_state::INCOMPLETE:
-        if constexpr (!std::is_trivially_destructible_v<F>) core::destroy_at(core::addressof(f_));
+        if constexpr (!core::traits::is_trivially_destructible<F>) core::destroy_at(core::addressof(f_));
         return;
       case sys::sync::once_state::POISONED:
         return;

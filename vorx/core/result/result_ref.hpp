@@ -8,7 +8,7 @@
 // a Result give; it owns nothing and copies freely.
 //
 //   Result<std::string, Error> r = ...;
-//   usize n = r.as_ref().map_or(0, [](const std::string& s) { return s.size(); });
+//   usize n = r.as_ref().map_or(usize{0}, [](const std::string& s) { return s.size(); });
 //   if (auto e = r.as_ref().err_opt()) report(*e);
 //
 // Included by result.hpp; use that header.

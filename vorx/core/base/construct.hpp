@@ -5,8 +5,8 @@
 //   core::destroy_at(core::addressof(value_));
 //
 // Placement new rather than the standard <memory>: that header alone costs
-// every translation unit of a program about 150 ms, and these three are all
-// the containers need from it. core::addressof is exact for a type that
+// every translation unit of a program about 150 ms, and these are all the
+// containers need from it. core::addressof is exact for a type that
 // overloads its unary operator&.
 #pragma once
 
@@ -35,6 +35,14 @@ constexpr T* construct_at(T* place, A&&... args) noexcept(std::is_nothrow_constr
     return ::new (static_cast<void*>(place)) T(std::forward<A>(args)...);
   else
     return ::new (static_cast<void*>(place)) T{std::forward<A>(args)...};
+}
+
+// Constructs the T that `f()` returns at `place` itself: a prvalue of T
+// initialises the storage directly, with no temporary to move from, and a
+// panic inside `f` leaves the storage unbuilt.
+template <class T, class F>
+constexpr T* construct_with(T* place, F&& f) {
+  return ::new (static_cast<void*>(place)) T(std::forward<F>(f)());
 }
 
 // Runs the destructor of the T at `place`; the storage stays.

@@ -296,9 +296,33 @@ class Option<T&> {
     return Some(*ptr_);
   }
   template <class F>
+  constexpr T& unwrap_or_else(F&& f) const {
+    if (ptr_) return *ptr_;
+    return std::forward<F>(f)();
+  }
+  template <class F>
   constexpr auto map(F&& f) const -> Option<std::invoke_result_t<F, T&>> {
     if (!ptr_) return None;
     return Some(std::forward<F>(f)(*ptr_));
+  }
+  // f(value), itself an Option, or None.
+  template <class F>
+  constexpr auto and_then(F&& f) const -> std::invoke_result_t<F, T&> {
+    static_assert(detail::IsOption<std::invoke_result_t<F, T&>>::value, "and_then's callable returns an Option");
+    if (!ptr_) return None;
+    return std::forward<F>(f)(*ptr_);
+  }
+  // This reference, or f() (an Option<T&>) when there is none.
+  template <class F>
+  constexpr Option or_else(F&& f) const {
+    if (ptr_) return *this;
+    return std::forward<F>(f)();
+  }
+  // The reference when `pred(value)` holds, otherwise None.
+  template <class P>
+  constexpr Option filter(P&& pred) const {
+    if (ptr_ && std::forward<P>(pred)(std::as_const(*ptr_))) return *this;
+    return None;
   }
   constexpr Option take() noexcept {
     Option out = *this;

@@ -64,6 +64,31 @@ TEST(Atomic, LoadStoreAndExchangeUnderEveryOrder) {
   EXPECT_TRUE(flag.load(MemoryOrder::acquire));
 }
 
+// A failure order stronger than the success order strengthens the success
+// order to cover it; otherwise the success order stands.
+TEST(Atomic, SuccessOrderCoversAStrongerFailureOrder) {
+  using core::sync::internal::success_order;
+  using M = MemoryOrder;
+  struct Case {
+    M success, failure, given;
+  };
+  constexpr Case cases[] = {
+      {M::relaxed, M::relaxed, M::relaxed}, {M::relaxed, M::acquire, M::acquire},
+      {M::release, M::acquire, M::acq_rel}, {M::release, M::relaxed, M::release},
+      {M::acquire, M::acquire, M::acquire}, {M::acq_rel, M::acquire, M::acq_rel},
+      {M::relaxed, M::seq_cst, M::seq_cst}, {M::acq_rel, M::seq_cst, M::seq_cst},
+      {M::seq_cst, M::relaxed, M::seq_cst},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(int(success_order(c.success, c.failure)), int(c.given)) << int(c.success) << "/" << int(c.failure);
+  // And the exchange itself still works with such a pair.
+  Atomic<u32> word{1};
+  u32 expected = 1;
+  EXPECT_TRUE(word.compare_exchange_strong(expected, 2, M::relaxed, M::acquire));
+  EXPECT_FALSE(word.compare_exchange_weak(expected, 3, M::release, M::acquire));
+  EXPECT_EQ(expected, 2u);
+}
+
 TEST(Atomic, CompareExchangeSucceedsOnlyOnTheExpectedValue) {
   // Every success order with the one-order form, whose failure order drops
   // the release half, and the two-order form.

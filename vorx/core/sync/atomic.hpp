@@ -46,6 +46,19 @@ constexpr MemoryOrder failure_order(MemoryOrder order) noexcept {
   }
 }
 
+// The order the built-in is given on success: at least as strong as the
+// failure order. A failure order stronger than the success order is allowed
+// (a successful exchange then also orders like the failed one), but the
+// built-ins want it expressed in the success order, and warn otherwise.
+constexpr MemoryOrder success_order(MemoryOrder success, MemoryOrder failure) noexcept {
+  if (failure == MemoryOrder::seq_cst) return MemoryOrder::seq_cst;
+  if (failure == MemoryOrder::acquire) {
+    if (success == MemoryOrder::relaxed) return MemoryOrder::acquire;
+    if (success == MemoryOrder::release) return MemoryOrder::acq_rel;
+  }
+  return success;
+}
+
 }  // namespace internal
 
 // An integer, `bool` or pointer read and written atomically. Neither
@@ -86,7 +99,8 @@ class Atomic {
   // loop; in return it can be cheaper on machines with load-linked stores.
   [[gnu::always_inline]] bool compare_exchange_weak(T& expected, T desired, MemoryOrder success,
                                                     MemoryOrder failure) noexcept {
-    return __atomic_compare_exchange_n(&value_, &expected, desired, true, int(success),
+    return __atomic_compare_exchange_n(&value_, &expected, desired, true,
+                                       int(internal::success_order(success, failure)),
                                        int(failure));
   }
   [[gnu::always_inline]] bool compare_exchange_weak(
@@ -95,7 +109,8 @@ class Atomic {
   }
   [[gnu::always_inline]] bool compare_exchange_strong(T& expected, T desired, MemoryOrder success,
                                                       MemoryOrder failure) noexcept {
-    return __atomic_compare_exchange_n(&value_, &expected, desired, false, int(success),
+    return __atomic_compare_exchange_n(&value_, &expected, desired, false,
+                                       int(internal::success_order(success, failure)),
                                        int(failure));
   }
   [[gnu::always_inline]] bool compare_exchange_strong(

@@ -115,6 +115,17 @@ void printf_line_buffered(benchmark::State& state, bool to_pipe) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The floor for one write per line: a ready line of the same length handed
+// to write(2), no formatting and no lock. No line-at-a-time printer can be
+// faster than this.
+void write_syscall_only(benchmark::State& state, bool to_pipe) {
+  Target target(to_pipe);
+  Redirect r(target.fd());
+  const char line[] = "1234567 hello world\n";
+  for (auto _ : state) benchmark::DoNotOptimize(::write(1, line, sizeof line - 1));
+  state.SetItemsProcessed(state.iterations());
+}
+
 void vorx_bufwriter(benchmark::State& state, bool to_pipe) {
   Target target(to_pipe);
   Redirect r(target.fd());
@@ -140,9 +151,11 @@ void printf_fully_buffered(benchmark::State& state, bool to_pipe) {
 BENCHMARK_CAPTURE(vorx_println, devnull, false);
 BENCHMARK_CAPTURE(fmt_print_line_buffered, devnull, false);
 BENCHMARK_CAPTURE(printf_line_buffered, devnull, false);
+BENCHMARK_CAPTURE(write_syscall_only, devnull, false);
 BENCHMARK_CAPTURE(vorx_println, pipe, true);
 BENCHMARK_CAPTURE(fmt_print_line_buffered, pipe, true);
 BENCHMARK_CAPTURE(printf_line_buffered, pipe, true);
+BENCHMARK_CAPTURE(write_syscall_only, pipe, true);
 BENCHMARK_CAPTURE(vorx_bufwriter, devnull, false);
 BENCHMARK_CAPTURE(printf_fully_buffered, devnull, false);
 BENCHMARK_CAPTURE(vorx_bufwriter, pipe, true);

@@ -10,7 +10,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -51,28 +50,29 @@ class SpinVariant {
  public:
   void lock() {
     u32 expected = 0;
-    if (word_.compare_exchange_strong(expected, 1, std::memory_order_acquire)) return;
+    if (word_.compare_exchange_strong(expected, 1, MemoryOrder::acquire)) return;
     u32 state = spin();
-    if (state == 0 && word_.compare_exchange_strong(state, 1, std::memory_order_acquire)) return;
+    if (state == 0 && word_.compare_exchange_strong(state, 1, MemoryOrder::acquire)) return;
     for (;;) {
-      if (state != 2 && word_.exchange(2, std::memory_order_acquire) == 0) return;
+      if (state != 2 && word_.exchange(2, MemoryOrder::acquire) == 0) return;
       vorx::sys::sync::futex::futex_wait(word_, 2);
       state = spin();
     }
   }
   void unlock() {
-    if (word_.exchange(0, std::memory_order_release) == 2) vorx::sys::sync::futex::futex_wake(word_);
+    if (word_.exchange(0, MemoryOrder::release) == 2) vorx::sys::sync::futex::futex_wake(word_);
   }
 
  private:
   using u32 = vorx::u32;
+  using MemoryOrder = vorx::core::sync::MemoryOrder;
   u32 spin() {
     for (int n = Spins;; --n) {
-      u32 state = word_.load(std::memory_order_relaxed);
+      u32 state = word_.load(MemoryOrder::relaxed);
       if (state != 1 || n == 0) return state;
     }
   }
-  std::atomic<u32> word_{0};
+  vorx::sys::sync::futex::Futex word_{0};
 };
 
 struct PthreadAdjacent {

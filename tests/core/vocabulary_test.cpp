@@ -4,7 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "tests/core/fmt/sink.hpp"
 #include "vorx/core/dyn/dyn.hpp"
+#include "vorx/core/fmt/impls/std.hpp"
+#include "vorx/core/fmt/impls/vocabulary.hpp"
 #include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/result/result.hpp"
@@ -188,6 +191,14 @@ TEST(Option, SomeIsAnOptionItself) {
   Option<int&> r = Some(std::ref(x));
   EXPECT_EQ(&r.unwrap(), &x);
   EXPECT_EQ(r.cloned(), Some(4));
+  // The reference form has the same combinators, and they keep the reference.
+  int y = 5;
+  const Option<int&> none;
+  EXPECT_EQ(&none.unwrap_or_else([&]() -> int& { return y; }), &y);
+  EXPECT_EQ(&*r.filter([](int v) { return v == 4; }), &x);
+  EXPECT_TRUE(r.filter([](int v) { return v == 0; }).is_none());
+  EXPECT_EQ(&*none.or_else([&] { return SomeRef(y); }), &y);
+  EXPECT_EQ(r.and_then([](int& v) { return v > 0 ? Some(v * 2) : None; }), Some(8));
 }
 
 Result<int, Str> parse_positive(int v) {
@@ -218,6 +229,52 @@ TEST(Result, AccessorsOnLvaluesAndRvalues) {
   Result<double, Str> forwarded = e2.err();
   EXPECT_EQ(forwarded.error(), "why");
   EXPECT_EQ(e2.error(), "why");
+  // Result<void, E> has the same lvalue forms.
+  const Result<void, std::string> done = Ok();
+  const Result<void, std::string> failed = Err(std::string("no"));
+  EXPECT_EQ(done.map([] { return 4; }).unwrap(), 4);
+  EXPECT_EQ(failed.map([] { return 4; }).unwrap_err(), "no");
+  EXPECT_TRUE(failed.and_then([]() -> Result<void, std::string> { return Ok(); }).is_err());
+  EXPECT_TRUE(failed.or_else([](const std::string& e) -> Result<void, usize> { return Err(e.size()); }).is_err());
+  usize seen = 0;
+  failed.unwrap_or_else([&](const std::string& e) { seen = e.size(); });
+  EXPECT_EQ(seen, 2u);
+  EXPECT_EQ(failed.unwrap_err(), "no");  // every form above left the error in place
+  // So has the reference form.
+  int x = 1, y = 2;
+  Result<int&, Str> ref_ok = OkRef(x);
+  Result<int&, Str> ref_err = Err(Str("gone"));
+  EXPECT_EQ(ref_err.unwrap_err(), "gone");
+  EXPECT_EQ(ref_err.expect_err("an error"), "gone");
+  EXPECT_EQ(ref_err.err_opt(), Some(Str("gone")));
+  EXPECT_EQ(&ref_ok.unwrap_or(y), &x);
+  EXPECT_EQ(&ref_err.unwrap_or(y), &y);
+  EXPECT_TRUE(ref_ok.is_ok_and([](int v) { return v == 1; }));
+  EXPECT_TRUE(ref_err.is_err_and([](Str e) { return e == "gone"; }));
+}
+
+TEST(Result, AsRefViewsEitherSideInPlace) {
+  Result<std::string, Str> ok = Ok(std::string("abc"));
+  Result<std::string, Str> err = Err(Str("bad"));
+  const Result<std::string, Str>& const_ok = ok;
+  Result<const std::string&, const Str&> view = const_ok.as_ref();
+  EXPECT_EQ(&view.unwrap(), &ok.value());
+  EXPECT_EQ(&err.as_ref().unwrap_err(), &err.error());
+  EXPECT_EQ(&*ok.as_ref().ok(), &ok.value());
+  EXPECT_EQ(&*err.as_ref().err_opt(), &err.error());
+  EXPECT_TRUE(err.as_ref().ok().is_none());
+  EXPECT_TRUE(ok.as_ref().err_opt().is_none());
+  const auto size = [](const std::string& s) { return s.size(); };
+  EXPECT_EQ(ok.as_ref().map_or(usize{0}, size), 3u);
+  EXPECT_EQ(err.as_ref().map_or(usize{0}, size), 0u);
+  EXPECT_TRUE(err.as_ref().is_err_and([](Str e) { return e == "bad"; }));
+  ok.as_mut().unwrap() += "d";
+  err.as_mut().unwrap_err() = Str("worse");
+  EXPECT_EQ(ok.value(), "abcd");
+  EXPECT_EQ(err.as_ref().cloned(), err);
+  view = ok.as_mut();  // a mutable view converts to a const one
+  EXPECT_EQ(view, ok.as_ref());
+  EXPECT_EQ(vorx::testing::render<"{:?} {:?}">(ok.as_ref(), err.as_ref()), "Ok(\"abcd\") Err(\"worse\")");
 }
 
 TEST(Result, WrongSideAccessorsPanicWithTheOtherSide) {
@@ -236,6 +293,11 @@ TEST(Result, WrongSideAccessorsPanicWithTheOtherSide) {
       {__LINE__, [] { Result<void, int> r = Ok(); (void)r.err(); }, "called `Result::err()` on an `Ok` value"},
       {__LINE__, [] { const Result<int, int> r = Err(5); r.unwrap(); },
        "called `Result::unwrap()` on an `Err` value: 5"},
+      {__LINE__, [] { Result<int, int> r = Ok(2); r.as_ref().unwrap_err(); },
+       "called `Result::unwrap_err()` on an `Ok` value: 2"},
+      {__LINE__, [] { Result<int, int> r = Err(6); r.as_mut().expect("wanted a value"); }, "wanted a value: 6"},
+      {__LINE__, [] { int v = 8; Result<int&, int> r = OkRef(v); r.unwrap_err(); },
+       "called `Result::unwrap_err()` on an `Ok` value: 8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

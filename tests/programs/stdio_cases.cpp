@@ -42,6 +42,28 @@ void* exit_from_thread(void*) {
   vorx::process::exit(3);
 }
 
+vorx::Str filled(const vorx::io::BorrowedBuf& b) {
+  return vorx::str::from_utf8(b.filled()).unwrap();
+}
+
+// Standard input read into uninitialised space: exactly five bytes through
+// the handle, what is buffered through the lock, then more than is left.
+void report_read_buf() {
+  vorx::u8 storage[64];
+  memset(storage, 0xAA, sizeof storage);
+  auto five = vorx::io::BorrowedBuf::uninit(vorx::Slice<vorx::u8>(storage, 5));
+  auto exact = vorx::io::stdin().read_buf_exact(five.unfilled());
+  if (exact.is_ok()) vorx::println<"exact [{}]">(filled(five));
+  else vorx::println<"exact: {} [{}]">(exact.error(), filled(five));
+  auto lock = vorx::io::stdin().lock();
+  auto some = vorx::io::BorrowedBuf::uninit(vorx::Slice<vorx::u8>(storage, sizeof storage));
+  auto once = lock.read_buf(some.unfilled());
+  vorx::println<"once {} [{:?}]">(once.is_ok(), filled(some));
+  auto eight = vorx::io::BorrowedBuf::uninit(vorx::Slice<vorx::u8>(storage, 8));
+  auto past = lock.read_buf_exact(eight.unfilled());
+  vorx::println<"past {:?}: {} [{}]">(past.error().kind(), past.error(), filled(eight));
+}
+
 int run(const char* mode) {
   if (!strcmp(mode, "line-markers")) {
     auto out = vorx::io::stdout();
@@ -68,6 +90,15 @@ int run(const char* mode) {
     vorx::String line;
     auto n = vorx::io::stdin().read_line(line);
     vorx::println<"read {}">(n.unwrap());
+    return 0;
+  }
+  if (!strcmp(mode, "stdin-read-buf")) {
+    report_read_buf();
+    return 0;
+  }
+  if (!strcmp(mode, "closed-stdin-read-buf")) {
+    ::close(0);
+    report_read_buf();
     return 0;
   }
   if (!strcmp(mode, "stdin-lines")) {

@@ -2,7 +2,9 @@
 # Installs into a temporary prefix and builds a consumer against it: through
 # pkg-config with g++ and with clang++, in GNU and in standard C++20 mode, the
 # warnings users turn on made errors (the installed headers are warning-free
-# under them), and through CMake's find_package.
+# under them), and through CMake's find_package (the target alone asks for
+# C++20). Neither consumer is told where the library is at run time: what
+# pkg-config and the CMake package give must be enough.
 set -euo pipefail
 build=$1
 src=$2
@@ -24,7 +26,8 @@ for cxx in g++ clang++; do
     # shellcheck disable=SC2086  # the flag lists split on purpose
     "$cxx" -std=$std $warnings $(pkg-config --cflags vorx) "$consumer" -o "$work/pc_consumer" $(pkg-config --libs vorx) ||
       { echo "the consumer does not build cleanly with $cxx -std=$std"; exit 1; }
-    out=$(LD_LIBRARY_PATH=$work/prefix/lib "$work/pc_consumer")
+    # No LD_LIBRARY_PATH: the flags pkg-config gives make the program find the library.
+    out=$("$work/pc_consumer")
     [ "$out" = "installed consumer ok" ] || { echo "pkg-config consumer ($cxx -std=$std) printed: $out"; exit 1; }
   done
 done
@@ -33,7 +36,6 @@ mkdir -p "$work/cmake_consumer"
 cat > "$work/cmake_consumer/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.22)
 project(consumer CXX)
-set(CMAKE_CXX_STANDARD 20)
 find_package(vorx REQUIRED)
 add_executable(consumer $consumer)
 target_link_libraries(consumer PRIVATE vorx::vorx)
@@ -41,6 +43,6 @@ CMAKE
 cmake -S "$work/cmake_consumer" -B "$work/cmake_consumer/build" -G Ninja \
   -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/cmake_consumer/build" >/dev/null
-out=$(LD_LIBRARY_PATH=$work/prefix/lib "$work/cmake_consumer/build/consumer")
+out=$("$work/cmake_consumer/build/consumer")
 [ "$out" = "installed consumer ok" ] || { echo "CMake consumer printed: $out"; exit 1; }
 echo "pkg-config consumers (g++, clang++; GNU and standard mode) and the CMake consumer built and ran"

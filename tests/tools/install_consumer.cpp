@@ -4,9 +4,13 @@
 // header templates a user reaches for first, so that their warnings show.
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
+#include "vorx/core/fmt/impls/std.hpp"
+#include "vorx/std/time/chrono.hpp"
 #include "vorx/vorx.hpp"
 
 namespace {
@@ -30,8 +34,11 @@ bool vocabulary() {
   const int defaulted = none.unwrap_or_else([] { return 9; }) + none.unwrap_or_default();
   auto sum = sum_digits("123");
   auto bad = sum_digits("1x");
+  vorx::Result<std::string, vorx::Str> named = vorx::Ok(std::string("vorx"));
+  const auto length = [](const std::string& s) { return s.size(); };
   return picked && mapped == 8 && defaulted == 9 && sum.unwrap() == 6 && bad.is_err() &&
-         bad.unwrap_err() == vorx::Str("not a digit") && bad.ok().is_none();
+         bad.unwrap_err() == vorx::Str("not a digit") && bad.ok().is_none() &&
+         named.as_ref().map_or(vorx::usize{0}, length) == 4 && bad.as_ref().unwrap_err() == "not a digit";
 }
 
 bool containers() {
@@ -63,8 +70,14 @@ bool time_and_panics() {
   d += Duration::SECOND;
   d = d * 2u - Duration::from_secs(1);
   auto caught = vorx::panic::catch_unwind([] { return vorx::Vec<int>{}[3]; });
-  const vorx::String shown = vorx::format<"{:?}">(vorx::Some(3));
-  return d == Duration::from_secs(4) && caught.is_err() && std::string_view(shown) == "Some(3)";
+  const vorx::String shown = vorx::format<"{:?} {} {:>4}|{:.*}">(vorx::Some(3), "literal", std::string("s"), 1, 2.25);
+  std::string into;
+  vorx::format_to<"{:?}">(into, std::vector<int>{1, 2});
+  using namespace std::chrono_literals;
+  const bool chrono = vorx::time::from_chrono(1500ms) == Duration::from_millis(1500) &&
+                      vorx::time::to_chrono<std::chrono::milliseconds>(d) == 4s;
+  return d == Duration::from_secs(4) && caught.is_err() && std::string_view(shown) == "Some(3) literal    s|2.2" &&
+         into == "[1, 2]" && chrono;
 }
 
 bool cells_and_locks() {
@@ -72,7 +85,11 @@ bool cells_and_locks() {
   vorx::cell::LazyCell<int> lazy([] { return 5; });
   vorx::sync::Mutex<int> counter{0};
   *counter.lock().unwrap() += *lazy;
-  return once.get_or_init([] { return 2; }) == 2 && *counter.lock().unwrap() == 5;
+  // Cells of values with destructors have one of their own.
+  vorx::sync::OnceLock<std::string> name;
+  vorx::sync::LazyLock<std::string> greeting([] { return std::string("hello"); });
+  return once.get_or_init([] { return 2; }) == 2 && *counter.lock().unwrap() == 5 &&
+         name.get_or_init([] { return std::string("vorx"); }) == "vorx" && *greeting == "hello";
 }
 
 }  // namespace

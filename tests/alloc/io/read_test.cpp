@@ -10,12 +10,15 @@
 #include "vorx/alloc/io/read.hpp"
 #include "vorx/alloc/fmt/format.hpp"
 #include "vorx/core/io/messages.hpp"
+#include "tests/support/panic_message.hpp"
 
 namespace {
 
 using vorx::u8;
 using vorx::usize;
 using vorx::Vec;
+using vorx::alloc::io::BorrowedBuf;
+using vorx::alloc::io::BorrowedCursor;
 using vorx::alloc::io::BufReader;
 using vorx::alloc::io::default_read_to_end;
 using vorx::core::io::ErrorKind;
@@ -46,6 +49,33 @@ struct ScriptedReader final : vorx::alloc::io::Read {
 };
 
 std::string str(const Vec<u8>& v) { return std::string(reinterpret_cast<const char*>(v.data()), v.size()); }
+std::string str(vorx::Slice<const u8> s) { return std::string(reinterpret_cast<const char*>(s.data()), s.size()); }
+
+constexpr u8 kGarbage = 0xAA;
+
+// Writes straight into the space it is lent, as a descriptor read does,
+// and records how much of it was initialised and how much room there was.
+struct DirectReader final : vorx::alloc::io::Read {
+  std::string data;
+  usize pos = 0;
+  std::vector<std::pair<usize, usize>> calls;  // (initialised, capacity)
+
+  explicit DirectReader(std::string d) : data(std::move(d)) {}
+
+  vorx::core::io::Result<usize> read(vorx::Slice<u8>) override {
+    ADD_FAILURE() << "read_buf must not fall back to read";
+    return vorx::core::Ok(usize{0});
+  }
+  vorx::core::io::Result<void> read_buf(BorrowedCursor cursor) override {
+    calls.emplace_back(cursor.init_ref().size(), cursor.capacity());
+    usize n = data.size() - pos;
+    if (n > cursor.capacity()) n = cursor.capacity();
+    memcpy(cursor.as_mut().data(), data.data() + pos, n);
+    cursor.advance(n);
+    pos += n;
+    return vorx::core::Ok();
+  }
+};
 
 TEST(ReadToEnd, AnEmptySourceCostsOneProbeAndNoAllocation) {
   ScriptedReader r("");
@@ -141,6 +171,133 @@ TEST(ReadExact, AnEarlyEndIsUnexpectedEof) {
   full.per_call = 2;
   ASSERT_TRUE(full.read_exact(vorx::Slice<u8>(buf, 5)).is_ok());
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 5), "abcde");
+}
+
+TEST(ReadBuf, TheDefaultInitialisesTheSpaceOnceAndCallsRead) {
+  u8 storage[16];
+  memset(storage, kGarbage, sizeof storage);
+  BorrowedBuf buf = BorrowedBuf::uninit(vorx::Slice<u8>(storage, sizeof storage));
+  ScriptedReader r("hello");
+  ASSERT_TRUE(r.read_buf(buf.unfilled()).is_ok());
+  EXPECT_EQ(str(buf.filled()), "hello");
+  EXPECT_EQ(r.requests, std::vector<usize>{16});
+  // The rest was zeroed before read() saw it, and is known to be now.
+  EXPECT_EQ(buf.init_len(), 16u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(storage + 5), 11), std::string(11, '\0'));
+
+  // Reused: nothing is zeroed again, and the read goes on from the filled end.
+  memset(storage + 5, kGarbage, 11);
+  buf.clear();
+  ScriptedReader more("0123456789abcdefXYZ");
+  more.per_call = 4;
+  ASSERT_TRUE(more.read_buf(buf.unfilled()).is_ok());
+  ASSERT_TRUE(more.read_buf(buf.unfilled()).is_ok());
+  EXPECT_EQ(str(buf.filled()), "01234567");
+  EXPECT_EQ(storage[8], kGarbage);
+  EXPECT_EQ(more.requests, (std::vector<usize>{16, 12}));
+}
+
+TEST(ReadBuf, AReaderClaimingMoreThanItWasLentPanics) {
+  struct Liar final : vorx::alloc::io::Read {
+    vorx::core::io::Result<usize> read(vorx::Slice<u8> b) override { return vorx::core::Ok(b.size() + 1); }
+  } liar;
+  u8 storage[4];
+  BorrowedBuf buf = BorrowedBuf::uninit(vorx::Slice<u8>(storage, sizeof storage));
+  EXPECT_EQ(vorx::testing::panic_message([&] { (void)liar.read_buf(buf.unfilled()); }),
+            "BorrowedCursor::advance beyond the capacity");
+  EXPECT_EQ(buf.len(), 0u);
+}
+
+TEST(ReadBufExact, FillsTheCursorOrReportsTheEarlyEnd) {
+  struct Case {
+    int line;
+    std::string data;
+    usize per_call;
+    int interrupts;
+    usize want;
+    bool ok;
+    std::string filled;
+    usize calls;  // read() calls made
+  };
+  const Case cases[] = {
+      {__LINE__, "abcdefgh", SIZE_MAX, 0, 8, true, "abcdefgh", 1},
+      {__LINE__, "abcdefgh", 3, 0, 8, true, "abcdefgh", 3},  // short reads add up
+      {__LINE__, "abcdefgh", 3, 2, 7, true, "abcdefg", 5},   // interruptions are retried
+      {__LINE__, "abc", 2, 0, 5, false, "abc", 3},           // what came stays filled
+      {__LINE__, "", SIZE_MAX, 1, 1, false, "", 2},
+      {__LINE__, "abc", SIZE_MAX, 0, 0, true, "", 0},  // no room: no read
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScriptedReader r(c.data);
+    r.per_call = c.per_call;
+    r.interrupt_every_other = c.interrupts;
+    u8 storage[16];
+    BorrowedBuf buf = BorrowedBuf::uninit(vorx::Slice<u8>(storage, c.want));
+    auto res = r.read_buf_exact(buf.unfilled());
+    ASSERT_EQ(res.is_ok(), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(res.error().kind(), ErrorKind::UnexpectedEof);
+      EXPECT_EQ(vorx::format<"{}">(res.error()), "failed to fill whole buffer");
+    }
+    EXPECT_EQ(str(buf.filled()), c.filled);
+    EXPECT_EQ(r.requests.size(), c.calls);
+    EXPECT_LE(buf.init_len(), buf.capacity());
+  }
+}
+
+TEST(ReadBufExact, AnErrorOtherThanInterruptedEndsTheLoop) {
+  struct Failing final : vorx::alloc::io::Read {
+    int calls = 0;
+    vorx::core::io::Result<usize> read(vorx::Slice<u8> b) override {
+      if (++calls == 2) return vorx::core::Err(vorx::core::io::Error(ErrorKind::ConnectionReset));
+      b.data()[0] = 'z';
+      return vorx::core::Ok(usize{1});
+    }
+  } r;
+  u8 storage[4];
+  BorrowedBuf buf = BorrowedBuf::uninit(vorx::Slice<u8>(storage, sizeof storage));
+  auto res = r.read_buf_exact(buf.unfilled());
+  ASSERT_TRUE(res.is_err());
+  EXPECT_EQ(res.error().kind(), ErrorKind::ConnectionReset);
+  EXPECT_EQ(str(buf.filled()), "z");
+}
+
+TEST(BufReader, RefillsGoThroughReadBufAndRememberWhatWasInitialised) {
+  BufReader<DirectReader> r(8, DirectReader("abcdefghijklmnop"));
+  u8 out[8];
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(r.read(vorx::Slice<u8>(out, 4)).value(), 4u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 4), "mnop");
+  // The first refill is lent uninitialised space; the second the eight
+  // bytes the first wrote.
+  EXPECT_EQ(r.get_ref().calls, (std::vector<std::pair<usize, usize>>{{0, 8}, {8, 8}}));
+}
+
+TEST(BufReader, ReadBufServesFromTheBufferOrBypassesIt) {
+  BufReader<DirectReader> r(8, DirectReader("0123456789abcdefghijklmnopqrstuvwxyz"));
+  u8 storage[32];
+  // At least the capacity into an empty buffer: straight to the inner reader.
+  BorrowedBuf big = BorrowedBuf::uninit(vorx::Slice<u8>(storage, 10));
+  ASSERT_TRUE(r.read_buf(big.unfilled()).is_ok());
+  EXPECT_EQ(str(big.filled()), "0123456789");
+  EXPECT_EQ(r.get_ref().calls.back(), (std::pair<usize, usize>{0, 10}));
+  // Smaller: one refill of the buffer, then copies from it.
+  BorrowedBuf small = BorrowedBuf::uninit(vorx::Slice<u8>(storage, 3));
+  ASSERT_TRUE(r.read_buf(small.unfilled()).is_ok());
+  EXPECT_EQ(str(small.filled()), "abc");
+  EXPECT_EQ(r.buffer().size(), 5u);
+  // Exactly what is buffered: no call to the inner reader.
+  const usize calls = r.get_ref().calls.size();
+  BorrowedBuf exact = BorrowedBuf::uninit(vorx::Slice<u8>(storage, 5));
+  ASSERT_TRUE(r.read_buf_exact(exact.unfilled()).is_ok());
+  EXPECT_EQ(str(exact.filled()), "defgh");
+  EXPECT_EQ(r.get_ref().calls.size(), calls);
+  // More than is buffered: refills until full; then the early end.
+  BorrowedBuf rest = BorrowedBuf::uninit(vorx::Slice<u8>(storage, 20));
+  auto res = r.read_buf_exact(rest.unfilled());
+  ASSERT_TRUE(res.is_err());
+  EXPECT_EQ(res.error().kind(), ErrorKind::UnexpectedEof);
+  EXPECT_EQ(str(rest.filled()), "ijklmnopqrstuvwxyz");
 }
 
 TEST(BufReader, ReadUntilCrossesBufferRefills) {

@@ -167,9 +167,11 @@ TEST(DurationDeathTest, PanicsWithFixedTexts) {
   EXPECT_DEATH(Duration::from_hours(kU64Max / 3600 + 1), "overflow in Duration::from_hours");
   EXPECT_DEATH(Duration::from_days(kU64Max / 86400 + 1), "overflow in Duration::from_days");
   EXPECT_DEATH(Duration::from_weeks(kU64Max / 604800 + 1), "overflow in Duration::from_weeks");
-  EXPECT_DEATH(Duration::MAX + Duration::NANOSECOND, "overflow when adding durations");
+  EXPECT_DEATH(Duration::MAX + Duration::NANOSECOND,
+               "duration_test.cpp:" + std::to_string(__LINE__ - 1) + ":[0-9]+:\noverflow when adding durations");
   EXPECT_DEATH(Duration::ZERO - Duration::NANOSECOND, "overflow when subtracting durations");
-  EXPECT_DEATH(Duration::MAX * 2, "overflow when multiplying duration by scalar");
+  EXPECT_DEATH(Duration::MAX * 2,
+               "duration_test.cpp:" + std::to_string(__LINE__ - 1) + ":[0-9]+:\noverflow when multiplying duration by scalar");
   EXPECT_DEATH(Duration::SECOND / 0, "divide by zero error when dividing duration by scalar");
 }
 

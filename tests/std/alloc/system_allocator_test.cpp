@@ -43,7 +43,8 @@ struct Recorder {
 };
 thread_local Recorder rec;
 
-void note(Call c, size_t size, size_t align = 0) {
+// Only the interposed allocator records (a sanitizer owns the C allocator).
+[[maybe_unused]] void note(Call c, size_t size, size_t align = 0) {
   if (!rec.on) return;
   rec.last = c;
   rec.size = size;

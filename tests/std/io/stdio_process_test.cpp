@@ -79,6 +79,32 @@ TEST(StdioProcess, StdinLinesWithoutTheirEnds) {
   EXPECT_EQ(r.out, "<one>\n<two>\n<>\n<last>\n");
 }
 
+TEST(StdioProcess, StdinReadsIntoUninitialisedSpace) {
+  struct ReadCase {
+    int line;
+    const char* mode;
+    std::string input;
+    std::string out;
+  };
+  const ReadCase cases[] = {
+      {__LINE__, "stdin-read-buf", "hello world\n",
+       "exact [hello]\nonce true [\" world\\n\"]\npast UnexpectedEof: failed to fill whole buffer []\n"},
+      {__LINE__, "stdin-read-buf", "hey",
+       "exact: failed to fill whole buffer [hey]\nonce true [\"\"]\n"
+       "past UnexpectedEof: failed to fill whole buffer []\n"},
+      // A closed descriptor 0 is the end of input.
+      {__LINE__, "closed-stdin-read-buf", "",
+       "exact: failed to fill whole buffer []\nonce true [\"\"]\npast UnexpectedEof: failed to fill whole buffer []\n"},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = run_program("stdio_cases", {.args = {c.mode}, .input = c.input});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
 TEST(StdioProcess, AbortLeavesBufferedOutputUnwritten) {
   auto r = run_program("stdio_cases", {.args = {"no-flush-at-abort"}});
   EXPECT_FALSE(r.exited);

@@ -1,6 +1,8 @@
 // The standard-stream handles inside one process: Debug forms, the output
 // capture (prints and panic reports) and anonymous pipes.
+#include <errno.h>
 #include <fcntl.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "vorx/vorx.hpp"
+#include "vorx/std/sys/pal/unix/syscall_fault.hpp"
 
 namespace {
 
@@ -143,6 +146,38 @@ TEST(Pipe, DebugShowsTheDescriptor) {
   auto [reader, writer] = vorx::io::pipe().unwrap();
   EXPECT_EQ(vorx::format<"{:?}">(reader), vorx::format<"PipeReader(OwnedFd {{ fd: {} }})">(reader.as_fd().as_raw_fd()));
   EXPECT_EQ(vorx::format<"{:?}">(writer), vorx::format<"PipeWriter(OwnedFd {{ fd: {} }})">(writer.as_fd().as_raw_fd()));
+}
+
+TEST(Pipe, ReadBufWritesStraightIntoUninitialisedSpace) {
+  auto [reader, writer] = vorx::io::pipe().unwrap();
+  writer.write_all(as_bytes("abc")).unwrap();
+  vorx::u8 storage[16];
+  memset(storage, 0xAA, sizeof storage);
+  auto buf = vorx::io::BorrowedBuf::uninit(vorx::Slice<vorx::u8>(storage, sizeof storage));
+  ASSERT_TRUE(reader.read_buf(buf.unfilled()).is_ok());
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(storage), buf.len()), "abc");
+  // Only what the kernel wrote counts as initialised; nothing was zeroed.
+  EXPECT_EQ(buf.init_len(), 3u);
+  EXPECT_EQ(storage[3], 0xAA);
+}
+
+TEST(Pipe, ReadBufExactRetriesInterruptedReadsUntilTheLastWriterGoes) {
+  auto [reader, writer] = vorx::io::pipe().unwrap();
+  writer.write_all(as_bytes("0123456789")).unwrap();
+  vorx::u8 storage[16];
+  auto buf = vorx::io::BorrowedBuf::uninit(vorx::Slice<vorx::u8>(storage, 6));
+  {
+    vorx::sys::pal::unix::fault::ScopedFault eintr("read", EINTR, 2);
+    ASSERT_TRUE(reader.read_buf_exact(buf.unfilled()).is_ok());
+    EXPECT_EQ(vorx::sys::pal::unix::fault::injected_count("read"), 2u);
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(storage), buf.len()), "012345");
+  { auto w = std::move(writer); }
+  auto more = vorx::io::BorrowedBuf::uninit(vorx::Slice<vorx::u8>(storage, sizeof storage));
+  auto r = reader.read_buf_exact(more.unfilled());
+  ASSERT_TRUE(r.is_err());
+  EXPECT_EQ(r.error().kind(), vorx::io::ErrorKind::UnexpectedEof);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(storage), more.len()), "6789");
 }
 
 TEST(Pipe, ReadToEndOfAnEmptyPipeIsOneProbe) {

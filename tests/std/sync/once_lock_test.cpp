@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/std/sync/test_access.hpp"
+#include "tests/support/panic_injection.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
 #include "vorx/std/sync/once/lazy_lock.hpp"
 #include "vorx/std/sync/once/once_lock.hpp"
@@ -38,6 +39,17 @@ struct Tracked {
   explicit Tracked(int v) : value(v) { ++live; }
   Tracked(const Tracked& o) : value(o.value) { ++live; }
   ~Tracked() { --live; }
+};
+
+// Neither copyable nor movable: a cell can hold it only by building it in
+// its slot from the prvalue its initialiser returns.
+struct Pinned {
+  int value;
+  explicit Pinned(int v) : value(v) {}
+  Pinned(const Pinned&) = delete;
+  Pinned& operator=(const Pinned&) = delete;
+  ~Pinned() { ++dropped; }
+  static inline int dropped = 0;
 };
 
 TEST(OnceLock, GetOrInitFillsOnceAcrossThreads) {
@@ -133,6 +145,56 @@ TEST(OnceLock, DestroyingOneThatIsRunningIsUnreachable) {
       "internal error: entered unreachable code: invalid Once state");
 }
 
+TEST(OnceLock, BuildsTheValueInItsSlot) {
+  Pinned::dropped = 0;
+  {
+    OnceLock<Pinned> cell;
+    EXPECT_EQ(cell.get_or_init([] { return Pinned(4); }).value, 4);
+    EXPECT_EQ(Pinned::dropped, 0);
+  }
+  EXPECT_EQ(Pinned::dropped, 1);
+}
+
+TEST(OnceLock, PanicWhileFillingLeavesItEmptyAndLeaksNothing) {
+  using vorx_test::Counted;
+  const long points = vorx_test::every_injection_point([](vorx_test::Injector& inj) {
+    OnceLock<Counted> cell;
+    const bool panicked = inj.run([&] { cell.get_or_init([] { return Counted(1); }); });
+    EXPECT_EQ(cell.get().is_none(), panicked);
+    if (panicked) {
+      EXPECT_EQ(cell.get_or_init([] { return Counted(2); }).value(), 2);
+    }
+  });
+  EXPECT_EQ(points, 1);  // the construction alone: no move into the slot
+}
+
+TEST(OnceLock, PanicWhileFillingFromAResultLeavesItEmptyAndLeaksNothing) {
+  using vorx_test::Counted;
+  vorx_test::every_injection_point([](vorx_test::Injector& inj) {
+    OnceLock<Counted> cell;
+    const bool panicked = inj.run([&] {
+      EXPECT_EQ(cell.get_or_try_init([] { return Result<Counted, int>(Ok(Counted(1))); }).unwrap().value(), 1);
+    });
+    EXPECT_EQ(cell.get().is_none(), panicked);
+  });
+}
+
+TEST(OnceLock, PanicWhileTakingDestroysNothingTwice) {
+  using vorx_test::Counted;
+  vorx_test::every_injection_point([](vorx_test::Injector& inj) {
+    OnceLock<Counted> cell;
+    cell.get_or_init([] { return Counted(1); });
+    bool taken = false;
+    const bool panicked = inj.run([&] { taken = cell.take().is_some(); });
+    EXPECT_TRUE(panicked || taken);
+    // A move that panicked leaves the value in the cell; a panic after it,
+    // an empty cell.
+    if (cell.get().is_some()) {
+      EXPECT_EQ(cell.get()->value(), 1);
+    }
+  });
+}
+
 TEST(OnceLock, WaitBlocksUntilAnotherThreadFillsIt) {
   OnceLock<int> cell;
   std::atomic<pid_t> tid{0};
@@ -187,6 +249,28 @@ TEST(LazyLock, DestructionDropsTheCallableOrTheValue) {
     EXPECT_EQ(Tracked::live, 3);  // used's callable is gone, its value is there
   }
   EXPECT_EQ(Tracked::live, 0);
+}
+
+TEST(LazyLock, BuildsTheValueInItsSlot) {
+  Pinned::dropped = 0;
+  {
+    LazyLock<Pinned> lazy([] { return Pinned(8); });
+    EXPECT_EQ(lazy->value, 8);
+  }
+  EXPECT_EQ(Pinned::dropped, 1);
+}
+
+TEST(LazyLock, PanicInTheCallableOrItsMoveLeaksNothing) {
+  using vorx_test::Counted;
+  const long points = vorx_test::every_injection_point([](vorx_test::Injector& inj) {
+    auto make = [c = Counted(1)] { return Counted(c.value() + 1); };
+    LazyLock<Counted, decltype(make)> lazy(std::move(make));
+    const bool panicked = inj.run([&] { EXPECT_EQ(lazy->value(), 2); });
+    EXPECT_EQ(lazy.get().is_none(), panicked);
+  });
+  // The callable's move out of the slot, the end of the slot's copy, the
+  // value's construction and the end of the moved callable.
+  EXPECT_EQ(points, 4);
 }
 
 constinit LazyLock<int> STATIC_LAZY([] { return 12; });

@@ -36,11 +36,11 @@ struct TestAccess {
   using SysCondvar = condvar::futex::Condvar;
   using SysOnce = once::futex::Once;
 
-  static std::atomic<u32>& word(SysMutex& m) { return m.futex_; }
-  static std::atomic<u32>& state(SysRwLock& l) { return l.state_; }
-  static std::atomic<u32>& writer_wake_seq(SysRwLock& l) { return l.writer_wake_seq_; }
-  static std::atomic<u32>& word(SysCondvar& c) { return c.futex_; }
-  static std::atomic<u32>& word(SysOnce& o) { return o.state_and_queued_; }
+  static futex::Futex& word(SysMutex& m) { return m.futex_; }
+  static futex::Futex& state(SysRwLock& l) { return l.state_; }
+  static futex::Futex& writer_wake_seq(SysRwLock& l) { return l.writer_wake_seq_; }
+  static futex::Futex& word(SysCondvar& c) { return c.futex_; }
+  static futex::Futex& word(SysOnce& o) { return o.state_and_queued_; }
 
   template <class T>
   static SysMutex& inner(vorx::sync::poison::Mutex<T>& m) { return m.inner_; }
@@ -59,7 +59,7 @@ struct TestAccess {
   static SysOnce& inner(vorx::sync::LazyLock<T, F>& o) { return o.once_; }
 
   template <class T>
-  static std::atomic<u64>& owner(vorx::sync::ReentrantLock<T>& l) { return l.owner_; }
+  static core::sync::Atomic<u64>& owner(vorx::sync::ReentrantLock<T>& l) { return l.owner_; }
   template <class T>
   static u32& lock_count(vorx::sync::ReentrantLock<T>& l) { return l.lock_count_; }
   template <class T>

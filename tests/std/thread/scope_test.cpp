@@ -103,10 +103,10 @@ TEST_F(Scope, OnlyTheLastThreadToFinishWakesTheOwner) {
 TEST_F(Scope, CounterOverflowPanicsAndLeavesTheCountUnchanged) {
   ScopeData data(thread::current());
   const usize top = static_cast<usize>(INTPTR_MAX) + 1;
-  data.num_running_threads = top;
+  data.num_running_threads.store(top);
   EXPECT_EQ(panic_message([&] { data.increment_num_running_threads(); }), "too many running threads in thread scope");
   EXPECT_EQ(data.num_running_threads.load(), top);
-  data.num_running_threads = 0;
+  data.num_running_threads.store(0);
   thread::park_timeout(Duration::ZERO);  // a token the undo may have left
 }
 
@@ -115,10 +115,10 @@ TEST_F(Scope, ASpawnThatOverflowsTheCountPanicsAndLeavesItUnchanged) {
   thread::scope([&](thread::Scope& s) {
     ScopeData& data = thread::scoped::TestAccess::data(s);
     const usize top = static_cast<usize>(INTPTR_MAX) + 1;
-    data.num_running_threads = top;
+    data.num_running_threads.store(top);
     EXPECT_EQ(panic_message([&] { s.spawn([&] { ++ran; }); }), "too many running threads in thread scope");
     EXPECT_EQ(data.num_running_threads.load(), top);
-    data.num_running_threads = 0;
+    data.num_running_threads.store(0);
   });
   EXPECT_EQ(ran.load(), 0);
   thread::park_timeout(Duration::ZERO);  // a token the undo may have left

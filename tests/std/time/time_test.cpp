@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include "vorx/std/sys/pal/unix/syscall_fault.hpp"
 #include "vorx/std/time/time.hpp"
@@ -120,7 +121,9 @@ TEST(Instant, ArithmeticSaturatesOrFailsAsDocumented) {
 
 TEST(InstantDeathTest, OverflowPanics) {
   const Instant now = Instant::now();
-  EXPECT_DEATH(now + Duration(kTwoPow63, 0), "overflow when adding duration to instant");
+  // The panic names the caller's line, not the operator's.
+  EXPECT_DEATH(now + Duration(kTwoPow63, 0),
+               "time_test.cpp:" + std::to_string(__LINE__ - 1) + ":[0-9]+:\noverflow when adding duration to instant");
   EXPECT_DEATH(now - Duration::MAX, "overflow when subtracting duration from instant");
   Instant moving = now;
   EXPECT_DEATH(moving += Duration::MAX, "overflow when adding duration to instant");
@@ -158,7 +161,8 @@ TEST(SystemTime, SaturatesAtTheEnds) {
 }
 
 TEST(SystemTimeDeathTest, OverflowPanics) {
-  EXPECT_DEATH(SystemTime::MAX + Duration::NANOSECOND, "overflow when adding duration to `SystemTime`");
+  EXPECT_DEATH(SystemTime::MAX + Duration::NANOSECOND,
+               "time_test.cpp:" + std::to_string(__LINE__ - 1) + ":[0-9]+:\noverflow when adding duration to `SystemTime`");
   EXPECT_DEATH(SystemTime::MIN - Duration::NANOSECOND,
                "overflow when subtracting duration from `SystemTime`");
 }

@@ -14,6 +14,7 @@
 #include "vorx/alloc/alloc/free_on_exit.hpp"
 #include "vorx/alloc/alloc/global.hpp"
 #include "vorx/core/base/construct.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/dyn/dyn.hpp"
 
 namespace vorx::alloc {
@@ -36,14 +37,14 @@ class Box {
   static Box from_raw(T* ptr) noexcept { return Box(ptr); }
 
   Box(Box&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
-  Box& operator=(Box&& other) noexcept(std::is_nothrow_destructible_v<T>) {
+  Box& operator=(Box&& other) noexcept(core::traits::is_nothrow_destructible<T>) {
     if (this != &other) {
       reset();
       ptr_ = std::exchange(other.ptr_, nullptr);
     }
     return *this;
   }
-  ~Box() noexcept(std::is_nothrow_destructible_v<T>) { reset(); }
+  ~Box() noexcept(core::traits::is_nothrow_destructible<T>) { reset(); }
 
   T& operator*() const noexcept { return *ptr_; }
   T* operator->() const noexcept { return ptr_; }
@@ -53,7 +54,7 @@ class Box {
 
  private:
   explicit Box(T* ptr) noexcept : ptr_(ptr) {}
-  void reset() noexcept(std::is_nothrow_destructible_v<T>) {
+  void reset() noexcept(core::traits::is_nothrow_destructible<T>) {
     if (ptr_ == nullptr) return;
     T* ptr = std::exchange(ptr_, nullptr);
     // The storage goes back even when the destructor panics.

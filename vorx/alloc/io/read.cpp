@@ -92,6 +92,8 @@ Result<usize> Read::read_vectored(Slice<IoSliceMut> bufs) { return default_read_
 Result<usize> Read::read_to_end(Vec<u8>& buf) { return default_read_to_end(*this, buf); }
 Result<usize> Read::read_to_string(String& buf) { return default_read_to_string(*this, buf); }
 Result<void> Read::read_exact(Slice<u8> buf) { return default_read_exact(*this, buf); }
+Result<void> Read::read_buf(BorrowedCursor cursor) { return default_read_buf(*this, cursor); }
+Result<void> Read::read_buf_exact(BorrowedCursor cursor) { return default_read_buf_exact(*this, cursor); }
 
 Result<usize> append_to_string(String& s, Result<usize> (*append)(void*, Vec<u8>&), void* ctx) {
   Vec<u8>& bytes = s.as_mut_vec();
@@ -126,6 +128,26 @@ Result<void> default_read_exact(Read& r, Slice<u8> buf) {
     if (n.value() == 0) return Err(Error(core::io::messages::READ_EXACT_EOF));
     p += n.value();
     left -= n.value();
+  }
+  return Ok();
+}
+
+Result<void> default_read_buf(Read& r, BorrowedCursor cursor) {
+  const usize n = VORX_TRY(r.read(cursor.ensure_init().init_mut()));
+  // A reader claiming more than it was lent is broken; advance() says so.
+  cursor.advance(n);
+  return Ok();
+}
+
+Result<void> default_read_buf_exact(Read& r, BorrowedCursor cursor) {
+  while (cursor.capacity() > 0) {
+    const usize before = cursor.written();
+    Result<void> res = r.read_buf(cursor.reborrow());
+    if (res.is_err()) {
+      if (res.error().is_interrupted()) continue;
+      return res;
+    }
+    if (cursor.written() == before) return Err(Error(core::io::messages::READ_EXACT_EOF));
   }
   return Ok();
 }

@@ -9,6 +9,12 @@
 // An implementation provides `read` (one attempt); the others have shared
 // defaults: read_to_end is default_read_to_end below, whose first read is a
 // small probe so that an empty source allocates nothing.
+//
+// read_buf reads into space that need not be initialised:
+//
+//   u8 storage[8192];                     // not zeroed
+//   auto buf = vorx::io::BorrowedBuf::uninit(vorx::Slice<vorx::u8>(storage, sizeof storage));
+//   in.read_buf(buf.unfilled()).unwrap();  // buf.filled(): what was read
 #pragma once
 
 #include "vorx/alloc/io/io_slice.hpp"
@@ -16,15 +22,22 @@
 #include "vorx/alloc/string/string.hpp"
 #include "vorx/alloc/vec/vec.hpp"
 #include "vorx/core/base/export.hpp"
+#include "vorx/core/io/borrowed_buf.hpp"
 #include "vorx/core/option/option.hpp"
 
 namespace vorx::alloc::io {
+
+using core::io::BorrowedBuf;
+using core::io::BorrowedCursor;
 
 // The operation table of the interface is in the library (see Write).
 class VORX_API Read {
  public:
   // Reads at most buf.size() bytes into `buf`; returns how many. 0 means
-  // end of input (or an empty `buf`).
+  // end of input (or an empty `buf`). `buf` is only written to: its bytes
+  // may be uninitialised (read_to_end lends its spare capacity as it is, so
+  // that no byte is zeroed only to be overwritten), and an implementation
+  // must not read them.
   virtual Result<usize> read(Slice<u8> buf) = 0;
 
   // Reads into several buffers in order. The default fills the first
@@ -43,6 +56,18 @@ class VORX_API Read {
   // input is "failed to fill whole buffer" (UnexpectedEof).
   virtual Result<void> read_exact(Slice<u8> buf);
 
+  // Reads once into the unfilled space of `cursor`, which may be
+  // uninitialised, and advances it by what was read; nothing read means end
+  // of input (or no room). The default initialises the space (once per
+  // buffer) and calls read(); readers that write straight into memory
+  // override it.
+  virtual Result<void> read_buf(BorrowedCursor cursor);
+
+  // Fills `cursor` completely, retrying interrupted calls; an earlier end of
+  // input is "failed to fill whole buffer" (UnexpectedEof), with what was
+  // read before it left filled.
+  virtual Result<void> read_buf_exact(BorrowedCursor cursor);
+
  protected:
   Read() = default;
   Read(const Read&) = default;
@@ -56,7 +81,9 @@ class VORX_API Read {
 //     (lifted after the first read when there is no hint);
 //   - with little room in `buf` and no hint, a 32-byte probe on the stack
 //     first, so that an empty source costs no allocation;
-//   - growth to max(2 * capacity, length + 32), failing with OutOfMemory.
+//   - growth to max(2 * capacity, length + 32), failing with OutOfMemory;
+//   - each read goes into the vector's spare capacity as it is: zeroing it
+//     first, for readers that have only read(), doubled their time.
 VORX_API Result<usize> default_read_to_end(Read& r, Vec<u8>& buf, Option<usize> size_hint = core::None);
 
 // read_to_string over any read-to-end step: `append` appends to the vector
@@ -66,6 +93,8 @@ VORX_API Result<usize> append_to_string(String& buf, Result<usize> (*append)(voi
 VORX_API Result<usize> default_read_vectored(Read& r, Slice<IoSliceMut> bufs);
 VORX_API Result<void> default_read_exact(Read& r, Slice<u8> buf);
 VORX_API Result<usize> default_read_to_string(Read& r, String& buf);
+VORX_API Result<void> default_read_buf(Read& r, BorrowedCursor cursor);
+VORX_API Result<void> default_read_buf_exact(Read& r, BorrowedCursor cursor);
 
 
 }  // namespace vorx::alloc::io

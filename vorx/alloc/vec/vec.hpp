@@ -34,6 +34,7 @@
 #include "vorx/alloc/raw_vec/raw_vec.hpp"
 #include "vorx/alloc/vec/internal/uninit.hpp"
 #include "vorx/core/base/construct.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/result/result.hpp"
@@ -45,10 +46,10 @@ namespace vorx::alloc {
 template <class T>
 class Vec {
   // Elements that may be moved with memcpy, so that growth can use realloc.
-  static constexpr bool kRelocatable = std::is_trivially_copyable_v<T>;
+  static constexpr bool kRelocatable = core::traits::is_trivially_copyable<T>;
   // Elements whose copy is a memcpy: trivially copyable and copyable at all.
-  static constexpr bool kMemcpyCopy = kRelocatable && std::is_copy_constructible_v<T>;
-  static constexpr bool kNothrowDestroy = std::is_nothrow_destructible_v<T>;
+  static constexpr bool kMemcpyCopy = kRelocatable && core::traits::is_copy_constructible<T>;
+  static constexpr bool kNothrowDestroy = core::traits::is_nothrow_destructible<T>;
 
  public:
   using value_type = T;
@@ -61,10 +62,10 @@ class Vec {
   }
   // The delegation makes the vector complete before the first copy, so that
   // a copy that panics runs the destructor on what was built.
-  Vec(std::initializer_list<T> items) requires std::is_copy_constructible_v<T> : Vec() {
+  Vec(std::initializer_list<T> items) requires core::traits::is_copy_constructible<T> : Vec() {
     extend_from_slice(Slice<const T>(items.begin(), items.size()));
   }
-  Vec(const Vec& other) requires std::is_copy_constructible_v<T> : Vec() {
+  Vec(const Vec& other) requires core::traits::is_copy_constructible<T> : Vec() {
     extend_from_slice(other.as_slice());
   }
   Vec(Vec&& other) noexcept
@@ -147,7 +148,7 @@ class Vec {
     return out;
   }
   // Appends copies of `items`, which may be (part of) this vector.
-  void extend_from_slice(Slice<const T> items) requires std::is_copy_constructible_v<T> {
+  void extend_from_slice(Slice<const T> items) requires core::traits::is_copy_constructible<T> {
     const T* from = reserve_keeping(items.size(), items.data());
     if constexpr (kMemcpyCopy) {
       if (items.size()) std::memcpy(static_cast<void*>(ptr_ + len_), from, items.size() * sizeof(T));
@@ -199,7 +200,7 @@ class Vec {
   void clear() noexcept(kNothrowDestroy) { truncate(0); }
   // Grows with copies of `value` (which may be an element of this vector)
   // or truncates to `len`.
-  void resize(usize len, const T& value) requires std::is_copy_constructible_v<T> {
+  void resize(usize len, const T& value) requires core::traits::is_copy_constructible<T> {
     if (len <= len_) return truncate(len);
     const T* from = reserve_keeping(len - len_, core::addressof(value));
     while (len_ < len) {

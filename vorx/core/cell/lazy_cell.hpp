@@ -13,6 +13,7 @@
 
 #include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/export.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/cell/debug_cell.hpp"
@@ -30,7 +31,7 @@ class LazyCell {
   LazyCell(const LazyCell&) = delete;
   LazyCell& operator=(const LazyCell&) = delete;
 
-  ~LazyCell() noexcept(std::is_nothrow_destructible_v<T> && std::is_nothrow_destructible_v<F>) {
+  ~LazyCell() noexcept(core::traits::is_nothrow_destructible<T> && core::traits::is_nothrow_destructible<F>) {
     if (state_ == INIT) core::destroy_at(core::addressof(value_));
     else if (state_ == UNINIT) core::destroy_at(core::addressof(f_));
   }

@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "vorx/core/base/construct.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/dyn/type_id.hpp"
 
@@ -33,7 +34,7 @@ struct DynHeader {
 
 template <class T>
 constexpr DynHeader dyn_header() noexcept {
-  if constexpr (std::is_trivially_destructible_v<T>) {
+  if constexpr (core::traits::is_trivially_destructible<T>) {
     return DynHeader{nullptr, sizeof(T), alignof(T)};
   } else {
     return DynHeader{[](void* self) { core::destroy_at(static_cast<T*>(self)); }, sizeof(T),

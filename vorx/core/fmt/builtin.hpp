@@ -232,12 +232,18 @@ struct Debug<std::string_view> {
 };
 // A character array is a string literal: its text ends at the first NUL.
 template <usize N>
+inline usize array_text_len(const char (&s)[N]) noexcept {
+  // memchr rather than strnlen, which clang 14 has no builtin for.
+  const void* nul = __builtin_memchr(s, 0, N);
+  return nul ? static_cast<usize>(static_cast<const char*>(nul) - s) : N;
+}
+template <usize N>
 struct Display<char[N], void> {
-  static Result fmt(const char (&s)[N], Formatter& f) { return fmt_str(Str(s, __builtin_strnlen(s, N)), f); }
+  static Result fmt(const char (&s)[N], Formatter& f) { return fmt_str(Str(s, array_text_len(s)), f); }
 };
 template <usize N>
 struct Debug<char[N], void> {
-  static Result fmt(const char (&s)[N], Formatter& f) { return debug_str(Str(s, __builtin_strnlen(s, N)), f); }
+  static Result fmt(const char (&s)[N], Formatter& f) { return debug_str(Str(s, array_text_len(s)), f); }
 };
 template <>
 struct Display<const char*> {

@@ -29,7 +29,9 @@
 //   };
 //
 // Debug output is usually built with the formatter's builders:
-// `f.debug_struct("Point").field("x", x).field("y", y).finish()`.
+// `f.debug_struct("Point").field("x", x).field("y", y).finish()`. A Display
+// that should honour width and fill ("{:<8}") as one piece renders through
+// `f.pad_rendered(...)` (see formatter.hpp).
 #pragma once
 
 #include <concepts>

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "vorx/core/base/export.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/error/dyn_error.hpp"
 #include "vorx/core/fmt/fwd.hpp"
@@ -202,7 +203,7 @@ class Result<void, io::Error> {
 
   constexpr Result(OkValue<void>) noexcept : error_(io::detail::ErrorAccess::from_bits(0)) {}
   template <class U>
-    requires std::is_constructible_v<io::Error, U&&>
+    requires core::traits::is_constructible<io::Error, U&&>
   constexpr Result(ErrValue<U>&& err) : error_(std::move(err.error)) {}
 
   bool is_ok() const noexcept { return io::detail::ErrorAccess::bits(error_) == 0; }

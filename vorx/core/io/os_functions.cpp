@@ -12,6 +12,6 @@ bool never_interrupted(i32) { return false; }
 
 const OsFunctions DEFAULT{&format_nothing, &decode_uncategorized, &never_interrupted};
 
-std::atomic<const OsFunctions*> OS_FUNCTIONS{&DEFAULT};
+core::sync::Atomic<const OsFunctions*> OS_FUNCTIONS{&DEFAULT};
 
 }  // namespace vorx::core::io::error::os_functions

@@ -7,12 +7,11 @@
 // no text, kind Uncategorized, never interrupted.
 #pragma once
 
-#include <atomic>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/fmt/fwd.hpp"
 #include "vorx/core/io/error_kind.hpp"
+#include "vorx/core/sync/atomic.hpp"
 
 namespace vorx::core::io::error::os_functions {
 
@@ -28,12 +27,14 @@ VORX_API extern const OsFunctions DEFAULT;
 
 // The active record. Every writer stores the same platform record, so the
 // accesses are plain (relaxed) word loads and stores.
-VORX_API extern std::atomic<const OsFunctions*> OS_FUNCTIONS;
+VORX_API extern core::sync::Atomic<const OsFunctions*> OS_FUNCTIONS;
 
-inline const OsFunctions& get() noexcept { return *OS_FUNCTIONS.load(std::memory_order_relaxed); }
+inline const OsFunctions& get() noexcept {
+  return *OS_FUNCTIONS.load(core::sync::MemoryOrder::relaxed);
+}
 
 inline void set_functions(const OsFunctions* functions) noexcept {
-  OS_FUNCTIONS.store(functions, std::memory_order_relaxed);
+  OS_FUNCTIONS.store(functions, core::sync::MemoryOrder::relaxed);
 }
 
 }  // namespace vorx::core::io::error::os_functions

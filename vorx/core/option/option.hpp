@@ -21,6 +21,7 @@
 
 #include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/export.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/option/internal/storage.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/str/str.hpp"
@@ -54,7 +55,7 @@ struct IsOption<Option<T>> : std::true_type {};
 
 template <class T>
 class Option : private option_internal::Storage<T>,
-               private option_internal::Gate<std::is_copy_constructible_v<T>, std::is_move_constructible_v<T>> {
+               private option_internal::Gate<core::traits::is_copy_constructible<T>, core::traits::is_move_constructible<T>> {
   using Storage = option_internal::Storage<T>;
   using Storage::some_;
   using Storage::value_;
@@ -66,7 +67,7 @@ class Option : private option_internal::Storage<T>,
   constexpr Option(NoneType) noexcept {}
   // A value built from `args` in place.
   template <class... A>
-    requires std::is_constructible_v<T, A&&...>
+    requires core::traits::is_constructible<T, A&&...>
   constexpr explicit Option(std::in_place_t, A&&... args) : Storage(std::in_place, std::forward<A>(args)...) {}
   // From an Option of another value type that converts to T (Some(3) into an
   // Option<long>, say).
@@ -83,7 +84,7 @@ class Option : private option_internal::Storage<T>,
   // Copies, moves and destruction come from the storage (see
   // internal/storage.hpp): trivial for a trivially copyable T.
 
-  constexpr Option& operator=(NoneType) noexcept(std::is_nothrow_destructible_v<T>) {
+  constexpr Option& operator=(NoneType) noexcept(core::traits::is_nothrow_destructible<T>) {
     Storage::reset();
     return *this;
   }
@@ -295,9 +296,33 @@ class Option<T&> {
     return Some(*ptr_);
   }
   template <class F>
+  constexpr T& unwrap_or_else(F&& f) const {
+    if (ptr_) return *ptr_;
+    return std::forward<F>(f)();
+  }
+  template <class F>
   constexpr auto map(F&& f) const -> Option<std::invoke_result_t<F, T&>> {
     if (!ptr_) return None;
     return Some(std::forward<F>(f)(*ptr_));
+  }
+  // f(value), itself an Option, or None.
+  template <class F>
+  constexpr auto and_then(F&& f) const -> std::invoke_result_t<F, T&> {
+    static_assert(detail::IsOption<std::invoke_result_t<F, T&>>::value, "and_then's callable returns an Option");
+    if (!ptr_) return None;
+    return std::forward<F>(f)(*ptr_);
+  }
+  // This reference, or f() (an Option<T&>) when there is none.
+  template <class F>
+  constexpr Option or_else(F&& f) const {
+    if (ptr_) return *this;
+    return std::forward<F>(f)();
+  }
+  // The reference when `pred(value)` holds, otherwise None.
+  template <class P>
+  constexpr Option filter(P&& pred) const {
+    if (ptr_ && std::forward<P>(pred)(std::as_const(*ptr_))) return *this;
+    return None;
   }
   constexpr Option take() noexcept {
     Option out = *this;

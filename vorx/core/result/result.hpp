@@ -13,6 +13,7 @@
 
 #include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/export.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/fmt/fwd.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/location.hpp"
@@ -66,13 +67,13 @@ class Result {
   using error_type = E;
 
   template <class U>
-    requires std::is_constructible_v<T, U&&>
+    requires core::traits::is_constructible<T, U&&>
   constexpr Result(OkValue<U>&& ok) : value_(std::move(ok.value)), state_(kOk) {}
   template <class U>
-    requires std::is_constructible_v<E, U&&>
+    requires core::traits::is_constructible<E, U&&>
   constexpr Result(ErrValue<U>&& err) : error_(std::move(err.error)), state_(kErr) {}
-  constexpr Result(const Result& o) requires(std::is_copy_constructible_v<T> &&
-                                             std::is_copy_constructible_v<E>)
+  constexpr Result(const Result& o) requires(core::traits::is_copy_constructible<T> &&
+                                             core::traits::is_copy_constructible<E>)
       : state_(kEmpty) {
     if (o.state_ == kOk) core::construct_at(core::addressof(value_), o.value_);
     else if (o.state_ == kErr) core::construct_at(core::addressof(error_), o.error_);
@@ -96,8 +97,8 @@ class Result {
     return *this;
   }
   // The copy is made first, so a panicking copy leaves this Result as it was.
-  constexpr Result& operator=(const Result& o) requires(std::is_copy_constructible_v<T> &&
-                                                        std::is_copy_constructible_v<E>) {
+  constexpr Result& operator=(const Result& o) requires(core::traits::is_copy_constructible<T> &&
+                                                        core::traits::is_copy_constructible<E>) {
     if (this != &o) *this = Result(o);
     return *this;
   }
@@ -234,6 +235,11 @@ class Result {
     return None;
   }
 
+  // A view of either side (Result<const T&, const E&>), to inspect or map a
+  // Result without moving out of it; as_mut() views it mutably.
+  constexpr Result<const T&, const E&> as_ref(Location loc = Location::caller()) const;
+  constexpr Result<T&, E&> as_mut(Location loc = Location::caller());
+
   template <class F>
   constexpr auto map(F&& f) && -> Result<std::invoke_result_t<F, T&&>, E> {
     if (state_ != kOk) return std::move(*this).err();
@@ -290,9 +296,9 @@ class Result {
  private:
   enum State : u8 { kErr, kOk, kEmpty };
   static constexpr bool kNothrowMove =
-      std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_constructible_v<E>;
+      core::traits::is_nothrow_move_constructible<T> && core::traits::is_nothrow_move_constructible<E>;
   static constexpr bool kNothrowDestroy =
-      std::is_nothrow_destructible_v<T> && std::is_nothrow_destructible_v<E>;
+      core::traits::is_nothrow_destructible<T> && core::traits::is_nothrow_destructible<E>;
   static constexpr Str kUnwrapMessage = "called `Result::unwrap()` on an `Err` value";
   static constexpr Str kUnwrapErrMessage = "called `Result::unwrap_err()` on an `Ok` value";
 
@@ -346,7 +352,7 @@ class Result<void, E> {
 
   constexpr Result(OkValue<void>) noexcept {}
   template <class U>
-    requires std::is_constructible_v<E, U&&>
+    requires core::traits::is_constructible<E, U&&>
   constexpr Result(ErrValue<U>&& err) : error_(std::in_place, std::move(err.error)) {}
 
   constexpr bool is_ok() const noexcept { return error_.is_none(); }
@@ -406,14 +412,13 @@ class Result<void, E> {
 
   template <class F>
   constexpr auto map(F&& f) && -> Result<std::invoke_result_t<F>, E> {
-    using U = std::invoke_result_t<F>;
     if (error_.is_some()) return ErrValue<E>{std::move(*error_)};
-    if constexpr (std::is_void_v<U>) {
-      std::forward<F>(f)();
-      return Ok();
-    } else {
-      return OkValue<U>{std::forward<F>(f)()};
-    }
+    return run_ok(std::forward<F>(f));
+  }
+  template <class F>
+  constexpr auto map(F&& f) const& -> Result<std::invoke_result_t<F>, E> {
+    if (error_.is_some()) return ErrValue<E>{*error_};
+    return run_ok(std::forward<F>(f));
   }
   template <class F>
   constexpr auto map_err(F&& f) && -> Result<void, std::invoke_result_t<F, E&&>> {
@@ -431,6 +436,11 @@ class Result<void, E> {
     if (error_.is_some()) return ErrValue<E>{std::move(*error_)};
     return std::forward<F>(f)();
   }
+  template <class F>
+  constexpr auto and_then(F&& f) const& -> std::invoke_result_t<F> {
+    if (error_.is_some()) return ErrValue<E>{*error_};
+    return std::forward<F>(f)();
+  }
   // Ok, or f(error), itself a Result<void, _>.
   template <class F>
   constexpr auto or_else(F&& f) && -> std::invoke_result_t<F, E&&> {
@@ -438,8 +448,18 @@ class Result<void, E> {
     return std::forward<F>(f)(std::move(*error_));
   }
   template <class F>
+  constexpr auto or_else(F&& f) const& -> std::invoke_result_t<F, const E&> {
+    if (error_.is_none()) return Ok();
+    return std::forward<F>(f)(*error_);
+  }
+  // Runs f(error) on an error.
+  template <class F>
   constexpr void unwrap_or_else(F&& f) && {
     if (error_.is_some()) std::forward<F>(f)(std::move(*error_));
+  }
+  template <class F>
+  constexpr void unwrap_or_else(F&& f) const& {
+    if (error_.is_some()) std::forward<F>(f)(*error_);
   }
 
   friend constexpr bool operator==(const Result& a, const Result& b) { return a.error_ == b.error_; }
@@ -452,14 +472,37 @@ class Result<void, E> {
   [[noreturn]] static void err_failed(const Location& loc) {
     panicking::panic("called `Result::err()` on an `Ok` value", loc);
   }
+  template <class F>
+  static constexpr auto run_ok(F&& f) -> Result<std::invoke_result_t<F>, E> {
+    using U = std::invoke_result_t<F>;
+    if constexpr (std::is_void_v<U>) {
+      std::forward<F>(f)();
+      return Ok();
+    } else {
+      return OkValue<U>{std::forward<F>(f)()};
+    }
+  }
 
   Option<E> error_;
 };
 
 namespace detail {
 template <class T>
+inline constexpr bool kHasDebug = requires { &fmt::Debug<T>::fmt; };
+
+template <class T>
 fmt::Result debug_thunk(const void* value, fmt::Formatter& f) {
-  return fmt::Debug<T>::fmt(*static_cast<const T*>(value), f);
+  static_assert(kHasDebug<T>,
+                "unwrapping a Result reports the other side's Debug form, and this type has none: "
+                "specialise vorx::core::fmt::Debug<T>, give the type a member `Result fmt_debug(Formatter&) "
+                "const`, or for the standard library's types include \"vorx/core/fmt/impls/std.hpp\"");
+  if constexpr (kHasDebug<T>) {
+    return fmt::Debug<T>::fmt(*static_cast<const T*>(value), f);
+  } else {  // only the assertion's message, not a second error
+    (void)value;
+    (void)f;
+    return Ok();
+  }
 }
 }  // namespace detail
 
@@ -490,5 +533,7 @@ template <class E>
 constexpr void take_ok(Result<void, E>&&) {}
 }  // namespace vorx::core::detail
 
-// The trait definitions need Result complete.
+// The reference forms (and as_ref's view) and the trait definitions need
+// Result complete.
+#include "vorx/core/result/result_ref.hpp"
 #include "vorx/core/fmt/traits.hpp"

@@ -11,12 +11,15 @@
 
 namespace vorx::alloc {
 
-std::atomic<AllocErrorHook> HOOK{nullptr};
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
+
+Atomic<AllocErrorHook> HOOK{nullptr};
 
 namespace {
 
 // Set by the first run of the default hook and never cleared.
-std::atomic<bool> g_report_started{false};
+Atomic<bool> g_report_started{false};
 
 constexpr Str kFailedPrefix = "memory allocation of ";
 constexpr Str kFailedSuffix = " bytes failed";
@@ -44,7 +47,7 @@ struct FailureLine {
 void run_hook(const alloc::Layout& layout) {
   auto body = [](void* data) {
     const alloc::Layout& failed = *static_cast<const alloc::Layout*>(data);
-    AllocErrorHook hook = HOOK.load(std::memory_order_acquire);
+    AllocErrorHook hook = HOOK.load(MemoryOrder::acquire);
     if (hook == nullptr) default_alloc_error_hook(failed);
     else hook(failed);
   };
@@ -60,10 +63,10 @@ void run_hook(const alloc::Layout& layout) {
 
 }  // namespace
 
-void set_alloc_error_hook(AllocErrorHook hook) { HOOK.store(hook, std::memory_order_release); }
+void set_alloc_error_hook(AllocErrorHook hook) { HOOK.store(hook, MemoryOrder::release); }
 
 void default_alloc_error_hook(alloc::Layout layout) {
-  if (g_report_started.exchange(true, std::memory_order_relaxed)) {
+  if (g_report_started.exchange(true, MemoryOrder::relaxed)) {
     sys::stdio::stderr_write_all(
         FailureLine(layout.size, "\nskipping backtrace printing to avoid potential recursion\n").text());
     return;

@@ -3,17 +3,16 @@
 // allocation failure.
 #pragma once
 
-#include <atomic>
-
 #include "vorx/alloc/alloc/global.hpp"
 #include "vorx/core/base/export.hpp"
+#include "vorx/core/sync/atomic.hpp"
 
 namespace vorx::alloc {
 
 using AllocErrorHook = void (*)(alloc::Layout layout);
 
 // The installed hook; null means default_alloc_error_hook.
-extern VORX_API std::atomic<AllocErrorHook> HOOK;
+extern VORX_API core::sync::Atomic<AllocErrorHook> HOOK;
 
 // Installs `hook` for all later allocation failures (null restores the default).
 VORX_API void set_alloc_error_hook(AllocErrorHook hook);

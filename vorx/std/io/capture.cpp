@@ -8,12 +8,15 @@
 
 namespace vorx::io {
 
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
+
 namespace {
 
 // Set once by the first set_output_capture that installs a sink, never
 // cleared. Plain relaxed accesses: it only spares printing the
 // thread-local lookup while no capture was ever used.
-constinit std::atomic<bool> CAPTURE_ENABLED{false};
+constinit Atomic<bool> CAPTURE_ENABLED{false};
 
 // The thread's slot. `state` is trivially destructible, so it can still be
 // read while and after the slot itself is destroyed at thread exit.
@@ -65,8 +68,8 @@ OutputCapture OutputCapture::make() {
 
 void OutputCapture::release() noexcept {
   if (shared_ == nullptr) return;
-  if (shared_->refs.fetch_sub(1, std::memory_order_release) != 1) return;
-  std::atomic_thread_fence(std::memory_order_acquire);
+  if (shared_->refs.fetch_sub(1, MemoryOrder::release) != 1) return;
+  core::sync::atomic_thread_fence(MemoryOrder::acquire);
   shared_->~Shared();
   __vorxc::__vorx_dealloc(shared_, sizeof(Shared), alignof(Shared));
   shared_ = nullptr;
@@ -81,8 +84,9 @@ Vec<u8> OutputCapture::to_vec() const {
 }
 
 core::Result<Option<OutputCapture>, thread::AccessError> try_set_output_capture(Option<OutputCapture> sink) {
-  if (sink.is_none() && !CAPTURE_ENABLED.load(std::memory_order_relaxed)) return core::Ok(Option<OutputCapture>());
-  CAPTURE_ENABLED.store(true, std::memory_order_relaxed);
+  if (sink.is_none() && !CAPTURE_ENABLED.load(MemoryOrder::relaxed))
+    return core::Ok(Option<OutputCapture>());
+  CAPTURE_ENABLED.store(true, MemoryOrder::relaxed);
   Slot* slot = thread_slot();
   if (slot == nullptr) return core::Err(thread::AccessError{});
   Option<OutputCapture> old = std::move(slot->value);
@@ -99,7 +103,7 @@ Option<OutputCapture> set_output_capture(Option<OutputCapture> sink) {
 namespace capture_detail {
 
 bool write_to_capture_if_used(void (*render)(core::fmt::Write out, void* ctx), void* ctx) {
-  if (!CAPTURE_ENABLED.load(std::memory_order_relaxed)) return false;
+  if (!CAPTURE_ENABLED.load(MemoryOrder::relaxed)) return false;
   Slot* slot = thread_slot();
   if (slot == nullptr || slot->value.is_none()) return false;
   Option<OutputCapture> handle = std::move(slot->value);
@@ -117,7 +121,7 @@ bool write_to_capture_if_used(void (*render)(core::fmt::Write out, void* ctx), v
 }
 
 bool print_to_buffer_if_capture_used(const core::fmt::Arguments& args) {
-  if (!CAPTURE_ENABLED.load(std::memory_order_relaxed)) return false;
+  if (!CAPTURE_ENABLED.load(MemoryOrder::relaxed)) return false;
   return write_to_capture_if_used(
       [](core::fmt::Write out, void* a) { (void)core::fmt::write(out, *static_cast<const core::fmt::Arguments*>(a)); },
       const_cast<core::fmt::Arguments*>(&args));

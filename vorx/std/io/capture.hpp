@@ -12,8 +12,6 @@
 // printing does not even look at the thread's slot.
 #pragma once
 
-#include <atomic>
-
 #include "vorx/alloc/string/string.hpp"
 #include "vorx/alloc/vec/vec.hpp"
 #include "vorx/core/base/export.hpp"
@@ -21,6 +19,7 @@
 #include "vorx/core/fmt/write.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/result/result.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/sync/sync.hpp"
 #include "vorx/std/thread/local/access_error.hpp"
 
@@ -50,12 +49,12 @@ class OutputCapture {
 
  private:
   struct Shared {
-    std::atomic<usize> refs;
+    core::sync::Atomic<usize> refs;
     sync::Mutex<Vec<u8>> bytes;
   };
   explicit OutputCapture(Shared* s) noexcept : shared_(s) {}
   void retain() noexcept {
-    if (shared_ != nullptr) shared_->refs.fetch_add(1, std::memory_order_relaxed);
+    if (shared_ != nullptr) shared_->refs.fetch_add(1, core::sync::MemoryOrder::relaxed);
   }
   VORX_API void release() noexcept;
 

@@ -21,6 +21,9 @@ core::io::Result<usize> PipeReader::read(Slice<u8> buf) { return sys::io::fd_rea
 core::io::Result<usize> PipeReader::read_vectored(Slice<alloc::io::IoSliceMut> bufs) {
   return sys::io::fd_read_vectored(fd_.as_raw_fd(), bufs);
 }
+core::io::Result<void> PipeReader::read_buf(alloc::io::BorrowedCursor cursor) {
+  return sys::io::fd_read_buf(fd_.as_raw_fd(), cursor);
+}
 core::io::Result<PipeReader> PipeReader::try_clone() const {
   return core::Ok(PipeReader(VORX_TRY(fd_.try_clone())));
 }

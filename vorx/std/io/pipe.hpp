@@ -24,6 +24,8 @@ class VORX_API PipeReader final : public alloc::io::Read {
 
   VORX_API core::io::Result<usize> read(Slice<u8> buf) override;
   VORX_API core::io::Result<usize> read_vectored(Slice<alloc::io::IoSliceMut> bufs) override;
+  // Straight into the cursor's space: nothing is zeroed first.
+  VORX_API core::io::Result<void> read_buf(alloc::io::BorrowedCursor cursor) override;
   VORX_API core::io::Result<PipeReader> try_clone() const;
 
   const OwnedFd& as_fd() const noexcept { return fd_; }

@@ -234,6 +234,8 @@ Result<usize> Stdin::read_vectored(Slice<IoSliceMut> bufs) { return lock().read_
 Result<usize> Stdin::read_to_end(Vec<u8>& buf) { return lock().read_to_end(buf); }
 Result<usize> Stdin::read_to_string(String& buf) { return lock().read_to_string(buf); }
 Result<void> Stdin::read_exact(Slice<u8> buf) { return lock().read_exact(buf); }
+Result<void> Stdin::read_buf(BorrowedCursor cursor) { return lock().read_buf(cursor); }
+Result<void> Stdin::read_buf_exact(BorrowedCursor cursor) { return lock().read_buf_exact(cursor); }
 Result<usize> Stdin::read_line(String& buf) { return lock().read_line(buf); }
 Result<OwnedFd> Stdin::take_fd() { return lock().take_fd(); }
 core::fmt::Result Stdin::fmt_debug(core::fmt::Formatter& f) const { return debug_handle(f, "Stdin"); }
@@ -243,6 +245,8 @@ Result<usize> StdinLock::read_vectored(Slice<IoSliceMut> bufs) { return guard_->
 Result<usize> StdinLock::read_to_end(Vec<u8>& buf) { return guard_->read_to_end(buf); }
 Result<usize> StdinLock::read_to_string(String& buf) { return guard_->read_to_string(buf); }
 Result<void> StdinLock::read_exact(Slice<u8> buf) { return guard_->read_exact(buf); }
+Result<void> StdinLock::read_buf(BorrowedCursor cursor) { return guard_->read_buf(cursor); }
+Result<void> StdinLock::read_buf_exact(BorrowedCursor cursor) { return guard_->read_buf_exact(cursor); }
 Result<Slice<const u8>> StdinLock::fill_buf() { return guard_->fill_buf(); }
 void StdinLock::consume(usize n) { guard_->consume(n); }
 Result<OwnedFd> StdinLock::take_fd() {

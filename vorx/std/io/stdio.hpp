@@ -35,6 +35,8 @@
 namespace vorx::io {
 
 using alloc::io::as_bytes;
+using alloc::io::BorrowedBuf;
+using alloc::io::BorrowedCursor;
 using alloc::io::BufRead;
 using alloc::io::BufReader;
 using alloc::io::BufWriter;
@@ -160,6 +162,8 @@ class VORX_API StdinLock final : public BufRead {
   VORX_API Result<usize> read_to_end(Vec<u8>& buf) override;
   VORX_API Result<usize> read_to_string(String& buf) override;
   VORX_API Result<void> read_exact(Slice<u8> buf) override;
+  VORX_API Result<void> read_buf(BorrowedCursor cursor) override;
+  VORX_API Result<void> read_buf_exact(BorrowedCursor cursor) override;
   VORX_API Result<Slice<const u8>> fill_buf() override;
   VORX_API void consume(usize n) override;
   // Lines until the end of input, holding the lock meanwhile.
@@ -188,6 +192,8 @@ class VORX_API Stdin final : public Read {
   VORX_API Result<usize> read_to_end(Vec<u8>& buf) override;
   VORX_API Result<usize> read_to_string(String& buf) override;
   VORX_API Result<void> read_exact(Slice<u8> buf) override;
+  VORX_API Result<void> read_buf(BorrowedCursor cursor) override;
+  VORX_API Result<void> read_buf_exact(BorrowedCursor cursor) override;
   // Appends the next line (with its newline) to `buf`; 0 at end of input.
   VORX_API Result<usize> read_line(String& buf);
   // The lines of standard input, without their line ends; locks it.

@@ -5,11 +5,10 @@
 // followed, in the Short and Full styles, by the backtrace, and in the Off
 // style by a one-time hint at VORX_BACKTRACE. The whole report is written
 // under the backtrace lock so that concurrent reports never interleave.
-#include <atomic>
-
 #include "vorx/core/fmt/compile/format_args.hpp"
 #include "vorx/core/fmt/impls/vocabulary.hpp"
 #include "vorx/core/fmt/write.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/io/capture.hpp"
 #include "vorx/std/panic/backtrace_style.hpp"
 #include "vorx/std/panicking/hook.hpp"
@@ -22,7 +21,7 @@
 namespace vorx::panicking {
 
 // True until the hint line has been printed once.
-constinit std::atomic<bool> BACKTRACE_NOTE_PENDING{true};
+constinit core::sync::Atomic<bool> BACKTRACE_NOTE_PENDING{true};
 
 namespace {
 
@@ -80,7 +79,7 @@ void write_report(core::fmt::Write out, const core::panicking::Location& locatio
     case BacktraceStyle::Short:
     case BacktraceStyle::Full: write_backtrace(out, *style); break;
     case BacktraceStyle::Off:
-      if (BACKTRACE_NOTE_PENDING.exchange(false, std::memory_order_relaxed))
+      if (BACKTRACE_NOTE_PENDING.exchange(false, core::sync::MemoryOrder::relaxed))
         (void)out.write_str("note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n");
       break;
   }

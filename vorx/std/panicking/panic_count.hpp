@@ -5,11 +5,10 @@
 // panicking; only then is thread-local storage read.
 #pragma once
 
-#include <atomic>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
+#include "vorx/core/sync/atomic.hpp"
 
 namespace vorx::panicking::panic_count {
 
@@ -19,7 +18,7 @@ inline constexpr u64 ALWAYS_ABORT_FLAG = u64{1} << 63;
 
 // Bits 0 to 62: panics in progress in all threads. Changed only by relaxed
 // add, subtract and or; a hint for the fast test, not a synchronisation point.
-extern VORX_API std::atomic<u64> GLOBAL_PANIC_COUNT;
+extern VORX_API core::sync::Atomic<u64> GLOBAL_PANIC_COUNT;
 
 // Why a new panic must abort instead of running the hook and unwinding.
 enum class MustAbort : u8 {
@@ -45,7 +44,8 @@ VORX_API void set_always_abort();
 
 // No panic of this thread is in progress.
 inline bool count_is_zero() {
-  if ((GLOBAL_PANIC_COUNT.load(std::memory_order_relaxed) & ~ALWAYS_ABORT_FLAG) == 0) return true;
+  if ((GLOBAL_PANIC_COUNT.load(core::sync::MemoryOrder::relaxed) & ~ALWAYS_ABORT_FLAG) == 0)
+    return true;
   return is_zero_slow_path();
 }
 

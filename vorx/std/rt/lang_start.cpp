@@ -8,6 +8,7 @@
 #include "vorx/std/rt/cleanup.hpp"
 #include "vorx/std/rt/fatal.hpp"
 #include "vorx/std/rt/std_descriptors.hpp"
+#include "vorx/std/sys/args/args.hpp"
 #include "vorx/std/sys/exit/exit.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 #include "vorx/std/sys/pal/unix/stack_overflow.hpp"
@@ -16,7 +17,7 @@
 
 namespace vorx::rt {
 
-constinit std::atomic<bool> BROKEN_PIPE_POLICY_SET{false};
+constinit core::sync::Atomic<bool> BROKEN_PIPE_POLICY_SET{false};
 
 namespace {
 
@@ -32,17 +33,19 @@ void apply_sigpipe_policy(u8 policy) {
     default: core::panicking::panic("internal error: entered unreachable code", core::panicking::Location::caller());
   }
   if (policy != static_cast<u8>(SigpipePolicy::Default))
-    BROKEN_PIPE_POLICY_SET.store(true, std::memory_order_relaxed);
+    BROKEN_PIPE_POLICY_SET.store(true, core::sync::MemoryOrder::relaxed);
   if (policy != static_cast<u8>(SigpipePolicy::Inherit) &&
       sys::pal::unix::cvt("signal", [&] { return ::signal(SIGPIPE, handler); }).is_err())
     runtime_fatal("assertion failed: signal(libc::SIGPIPE, handler) != libc::SIG_ERR");
 }
 
-void init(isize, const u8* const*, u8 sigpipe) {
+void init(isize argc, const u8* const* argv, u8 sigpipe) {
   thread::main_thread::set(thread::id::get_or_init());
   std_descriptors::make_valid();
   apply_sigpipe_policy(sigpipe);
   sys::pal::unix::stack_overflow::init();
+  // Saved at load already; what the start code passed is what counts.
+  sys::args::init(argc, argv);
 }
 
 // A payload nobody will look at again is left as it is: releasing it could

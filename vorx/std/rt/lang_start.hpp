@@ -2,17 +2,16 @@
 //
 // lang_start_internal prepares the process (main-thread identity, open
 // descriptors 0 to 2, the SIGPIPE disposition of `sigpipe`, the stack
-// overflow guard), runs `main` with panics caught, runs the clean-up and
+// overflow guard, the saved arguments), runs `main` with panics caught, runs the clean-up and
 // claims the exit, and returns the exit code: main's result sign-extended,
 // or 101 when it panicked. C++ programs reach it through rt::start
 // (start.hpp).
 #pragma once
 
-#include <atomic>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/dyn/dyn.hpp"
+#include "vorx/core/sync/atomic.hpp"
 
 namespace vorx::rt {
 
@@ -33,7 +32,7 @@ enum class SigpipePolicy : u8 {
 
 // Set when the program chose a policy explicitly (1, 2 or 3); process
 // spawning then leaves the child's SIGPIPE disposition as it is.
-extern VORX_API std::atomic<bool> BROKEN_PIPE_POLICY_SET;
+extern VORX_API core::sync::Atomic<bool> BROKEN_PIPE_POLICY_SET;
 
 VORX_API isize lang_start_internal(MainRef main, isize argc, const u8* const* argv, u8 sigpipe);
 

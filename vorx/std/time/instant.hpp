@@ -44,19 +44,19 @@ class Instant {
     return t_.checked_sub_duration(d).map([](sys::time::Timespec t) { return Instant(t); });
   }
 
-  friend Instant operator+(Instant i, Duration d) {
-    if (auto r = i.checked_add(d)) return *r;
-    core::panicking::panic("overflow when adding duration to instant",
-                           core::panicking::Location::caller());
+  // The Duration operand carries the caller's location (see
+  // Duration::Operand), so an overflow reports the user's line.
+  friend Instant operator+(Instant i, Duration::Operand d) {
+    if (auto r = i.checked_add(d.value)) return *r;
+    core::panicking::panic("overflow when adding duration to instant", d.location());
   }
-  friend Instant operator-(Instant i, Duration d) {
-    if (auto r = i.checked_sub(d)) return *r;
-    core::panicking::panic("overflow when subtracting duration from instant",
-                           core::panicking::Location::caller());
+  friend Instant operator-(Instant i, Duration::Operand d) {
+    if (auto r = i.checked_sub(d.value)) return *r;
+    core::panicking::panic("overflow when subtracting duration from instant", d.location());
   }
   friend Duration operator-(Instant a, Instant b) { return a.duration_since(b); }
-  Instant& operator+=(Duration d) { return *this = *this + d; }
-  Instant& operator-=(Duration d) { return *this = *this - d; }
+  Instant& operator+=(Duration::Operand d) { return *this = *this + d; }
+  Instant& operator-=(Duration::Operand d) { return *this = *this - d; }
 
   friend auto operator<=>(const Instant&, const Instant&) noexcept = default;
   friend bool operator==(const Instant&, const Instant&) noexcept = default;

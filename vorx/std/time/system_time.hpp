@@ -52,18 +52,18 @@ class SystemTime {
   SystemTime saturating_add(Duration d) const noexcept { return checked_add(d).unwrap_or(MAX); }
   SystemTime saturating_sub(Duration d) const noexcept { return checked_sub(d).unwrap_or(MIN); }
 
-  friend SystemTime operator+(SystemTime t, Duration d) {
-    if (auto r = t.checked_add(d)) return *r;
-    core::panicking::panic("overflow when adding duration to `SystemTime`",
-                           core::panicking::Location::caller());
+  // The Duration operand carries the caller's location (see
+  // Duration::Operand), so an overflow reports the user's line.
+  friend SystemTime operator+(SystemTime t, Duration::Operand d) {
+    if (auto r = t.checked_add(d.value)) return *r;
+    core::panicking::panic("overflow when adding duration to `SystemTime`", d.location());
   }
-  friend SystemTime operator-(SystemTime t, Duration d) {
-    if (auto r = t.checked_sub(d)) return *r;
-    core::panicking::panic("overflow when subtracting duration from `SystemTime`",
-                           core::panicking::Location::caller());
+  friend SystemTime operator-(SystemTime t, Duration::Operand d) {
+    if (auto r = t.checked_sub(d.value)) return *r;
+    core::panicking::panic("overflow when subtracting duration from `SystemTime`", d.location());
   }
-  SystemTime& operator+=(Duration d) { return *this = *this + d; }
-  SystemTime& operator-=(Duration d) { return *this = *this - d; }
+  SystemTime& operator+=(Duration::Operand d) { return *this = *this + d; }
+  SystemTime& operator-=(Duration::Operand d) { return *this = *this - d; }
 
   friend auto operator<=>(const SystemTime&, const SystemTime&) noexcept = default;
   friend bool operator==(const SystemTime&, const SystemTime&) noexcept = default;

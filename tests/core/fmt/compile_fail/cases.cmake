@@ -31,7 +31,8 @@ set(VORX_FMT_COMPILE_FAIL_CASES
   "brace_fill|fill_character_cannot_be_a_brace"
   "brace_fill_after_index|fill_character_cannot_be_a_brace"
   "argument_index_too_large|argument_index_is_larger_than_65535"
-  "count_index_too_large|argument_index_is_larger_than_65535")
+  "count_index_too_large|argument_index_is_larger_than_65535"
+  "unwrap_without_debug|reports the other side's Debug form, and this type has none")
 foreach(entry ${VORX_FMT_COMPILE_FAIL_CASES})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 case_name)

@@ -1,6 +1,6 @@
-// Compile-time checks of format strings, in pairs: with -DBAD the selected
-// case must fail to compile with its message; without it, the good twin must
-// compile. Selected by -DCASE_<name>.
+// Compile-time checks of format strings (and of the Debug form an unwrap
+// reports), in pairs: with -DBAD the selected case must fail to compile with
+// its message; without it, the good twin must compile. Selected by -DCASE_<name>.
 #include "vorx/fmt.hpp"
 
 struct NoFormatting {};
@@ -199,6 +199,14 @@ void check() {
 #else
   (void)vorx::format<"{:{1}}">(n, n);
 #endif
+#elif defined(CASE_unwrap_without_debug)
+  // Unwrapping reports the other side's Debug form, so that side needs one.
+#ifdef BAD
+  vorx::Result<NoFormatting, int> r = vorx::Ok(NoFormatting{});
+#else
+  vorx::Result<int, int> r = vorx::Ok(1);
+#endif
+  (void)r.unwrap_err();
 #else
 #error "no case selected"
 #endif

@@ -51,8 +51,9 @@ void buffered_scenario(Make make) {
     for (usize i = 1; i < got.size(); ++i) EXPECT_LT(got[i - 1], got[i]);
     for (int v : got) EXPECT_TRUE(has(sent, v) || has(maybe, v)) << v << " was never sent";
     // A value is lost only to a panic on its way out to the caller.
-    if (!receive_panicked)
+    if (!receive_panicked) {
       for (int v : sent) EXPECT_TRUE(has(got, v)) << v << " was lost";
+    }
 
     for (int i = 11; i <= 12; ++i) ASSERT_TRUE(tx.try_send(Counted(i)).is_ok());
     inj.run([&] { auto gone = std::move(rx); });

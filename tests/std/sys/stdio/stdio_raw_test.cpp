@@ -57,6 +57,12 @@ TEST(StdioRaw, AClosedInputDescriptorIsTheEndOfInput) {
   vorx::String s;
   EXPECT_EQ(in.read_to_string(s).unwrap(), 0u);
   EXPECT_TRUE(s.is_empty());
+  auto space = vorx::alloc::io::BorrowedBuf::uninit(vorx::Slice<u8>(buf, sizeof buf));
+  EXPECT_TRUE(in.read_buf(space.unfilled()).is_ok());
+  EXPECT_EQ(space.len(), 0u);
+  auto exact = in.read_buf_exact(space.unfilled());
+  ASSERT_TRUE(exact.is_err());
+  EXPECT_EQ(exact.error().kind(), vorx::core::io::ErrorKind::UnexpectedEof);
 }
 
 TEST(StdioRaw, OtherInputErrorsAreReturned) {
@@ -66,6 +72,11 @@ TEST(StdioRaw, OtherInputErrorsAreReturned) {
   auto r = in.read_to_end(v);
   ASSERT_TRUE(r.is_err());
   EXPECT_EQ(r.error().raw_os_error(), vorx::Some(EIO));
+  u8 buf[4];
+  auto space = vorx::alloc::io::BorrowedBuf::uninit(vorx::Slice<u8>(buf, sizeof buf));
+  auto rb = in.read_buf(space.unfilled());
+  ASSERT_TRUE(rb.is_err());
+  EXPECT_EQ(rb.error().raw_os_error(), vorx::Some(EIO));
 }
 
 }  // namespace

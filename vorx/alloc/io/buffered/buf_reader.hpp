@@ -6,7 +6,10 @@
 //   in.read_line(line).unwrap();
 //
 // A read of at least the buffer's size into an empty buffer goes straight to
-// the inner reader. Invariant: pos <= filled <= capacity.
+// the inner reader. Invariant: pos <= filled <= init <= capacity, where init
+// is how much of the buffer was ever written: refills go through the inner
+// reader's read_buf, and a reader that needs initialised memory has the
+// buffer zeroed once rather than before every refill.
 #pragma once
 
 #include <string.h>
@@ -16,6 +19,7 @@
 #include "vorx/alloc/alloc/global.hpp"
 #include "vorx/alloc/io/buf_read.hpp"
 #include "vorx/alloc/io/buffered/buf_writer.hpp"
+#include "vorx/core/base/traits.hpp"
 
 namespace vorx::alloc::io {
 
@@ -27,11 +31,12 @@ class BufReader final : public BufRead {
     if (capacity != 0) buf_ = static_cast<u8*>(alloc::allocate_or_abort({capacity, 1}));
     cap_ = capacity;
   }
-  BufReader(BufReader&& o) noexcept(std::is_nothrow_move_constructible_v<R>)
+  BufReader(BufReader&& o) noexcept(core::traits::is_nothrow_move_constructible<R>)
       : buf_(std::exchange(o.buf_, nullptr)),
         cap_(std::exchange(o.cap_, 0)),
         pos_(std::exchange(o.pos_, 0)),
         filled_(std::exchange(o.filled_, 0)),
+        init_(std::exchange(o.init_, 0)),
         inner_(std::move(o.inner_)) {}
   BufReader& operator=(BufReader&&) = delete;
   ~BufReader() {
@@ -59,6 +64,28 @@ class BufReader final : public BufRead {
     return default_read_exact(*this, out);
   }
 
+  Result<void> read_buf(BorrowedCursor cursor) override {
+    if (pos_ == filled_ && cursor.capacity() >= cap_) {
+      discard_buffer();
+      return inner_.read_buf(cursor);
+    }
+    Slice<const u8> avail = VORX_TRY(fill_buf());
+    const usize n = avail.size() < cursor.capacity() ? avail.size() : cursor.capacity();
+    cursor.append(Slice<const u8>(avail.data(), n));
+    consume(n);
+    return core::Ok();
+  }
+
+  Result<void> read_buf_exact(BorrowedCursor cursor) override {
+    const usize want = cursor.capacity();
+    if (filled_ - pos_ >= want) {
+      cursor.append(Slice<const u8>(buf_ + pos_, want));
+      pos_ += want;
+      return core::Ok();
+    }
+    return default_read_buf_exact(*this, cursor);
+  }
+
   // What is buffered first, then the rest straight from the inner reader.
   Result<usize> read_to_end(Vec<u8>& out) override {
     const usize buffered = filled_ - pos_;
@@ -75,9 +102,13 @@ class BufReader final : public BufRead {
 
   Result<Slice<const u8>> fill_buf() override {
     if (pos_ >= filled_) {
-      const usize n = VORX_TRY(inner_.read(Slice<u8>(buf_, cap_)));
+      BorrowedBuf space = BorrowedBuf::uninit(Slice<u8>(buf_, cap_));
+      space.set_init(init_);
+      Result<void> r = inner_.read_buf(space.unfilled());
       pos_ = 0;
-      filled_ = n;
+      filled_ = space.len();
+      init_ = space.init_len();
+      VORX_TRY(std::move(r));
     }
     return core::Ok(Slice<const u8>(buf_ + pos_, filled_ - pos_));
   }
@@ -95,6 +126,7 @@ class BufReader final : public BufRead {
   usize cap_ = 0;
   usize pos_ = 0;
   usize filled_ = 0;
+  usize init_ = 0;
   R inner_;
 };
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "vorx/core/base/construct.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/base/types.hpp"
 
 namespace vorx::alloc::vec_internal {
@@ -14,11 +15,11 @@ namespace vorx::alloc::vec_internal {
 // while the panic unwinds (a second panic there ends the process, as any
 // panic during unwinding does).
 template <class T>
-void destroy_range(T* first, T* last) noexcept(std::is_nothrow_destructible_v<T>) {
-  if constexpr (std::is_trivially_destructible_v<T>) {
+void destroy_range(T* first, T* last) noexcept(core::traits::is_nothrow_destructible<T>) {
+  if constexpr (core::traits::is_trivially_destructible<T>) {
     (void)first;
     (void)last;
-  } else if constexpr (std::is_nothrow_destructible_v<T>) {
+  } else if constexpr (core::traits::is_nothrow_destructible<T>) {
     for (; first != last; ++first) core::destroy_at(first);
   } else {
     struct Rest {
@@ -52,7 +53,7 @@ struct Built {
 // untouched until the new block is complete.
 template <class T>
 constexpr auto&& relocate_source(T& element) noexcept {
-  if constexpr (std::is_nothrow_move_constructible_v<T> || !std::is_copy_constructible_v<T>) {
+  if constexpr (core::traits::is_nothrow_move_constructible<T> || !core::traits::is_copy_constructible<T>) {
     return static_cast<T&&>(element);
   } else {
     return static_cast<const T&>(element);

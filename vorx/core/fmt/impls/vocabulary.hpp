@@ -24,8 +24,10 @@ struct Debug<Option<T>, void> {
   }
 };
 
+// The reference forms (Result<T&, E>, as_ref()'s Result<const T&, const E&>)
+// show what they refer to.
 template <class T, class E>
-  requires(Implements<Debug, T> && Implements<Debug, E>)
+  requires(Implements<Debug, std::remove_cvref_t<T>> && Implements<Debug, std::remove_cvref_t<E>>)
 struct Debug<core::Result<T, E>, void> {
   static Result fmt(const core::Result<T, E>& r, Formatter& f) {
     if (r.is_ok()) return f.debug_tuple_field1_finish("Ok", DebugValue::of(r.value()));

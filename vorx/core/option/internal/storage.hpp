@@ -14,10 +14,11 @@
 #include <utility>
 
 #include "vorx/core/base/construct.hpp"
+#include "vorx/core/base/traits.hpp"
 
 namespace vorx::core::option_internal {
 
-template <class T, bool kTrivial = std::is_trivially_copyable_v<T>>
+template <class T, bool kTrivial = core::traits::is_trivially_copyable<T>>
 struct Storage {
   constexpr Storage() noexcept : some_(false) {}
   template <class... A>
@@ -50,7 +51,7 @@ struct Storage<T, false> {
   constexpr Storage(const Storage& other) : some_(other.some_) {
     if (some_) core::construct_at(core::addressof(value_), other.value_);
   }
-  constexpr Storage(Storage&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : some_(other.some_) {
+  constexpr Storage(Storage&& other) noexcept(core::traits::is_nothrow_move_constructible<T>) : some_(other.some_) {
     if (some_) core::construct_at(core::addressof(value_), std::move(other.value_));
   }
   // The old value goes first; a copy or move that then panics leaves None.
@@ -61,18 +62,18 @@ struct Storage<T, false> {
     }
     return *this;
   }
-  constexpr Storage& operator=(Storage&& other) noexcept(std::is_nothrow_move_constructible_v<T> &&
-                                                         std::is_nothrow_destructible_v<T>) {
+  constexpr Storage& operator=(Storage&& other) noexcept(core::traits::is_nothrow_move_constructible<T> &&
+                                                         core::traits::is_nothrow_destructible<T>) {
     if (this != &other) {
       reset();
       if (other.some_) construct(std::move(other.value_));
     }
     return *this;
   }
-  constexpr ~Storage() noexcept(std::is_nothrow_destructible_v<T>) { reset(); }
+  constexpr ~Storage() noexcept(core::traits::is_nothrow_destructible<T>) { reset(); }
 
   // None first: a destructor that panics leaves an empty Option behind.
-  constexpr void reset() noexcept(std::is_nothrow_destructible_v<T>) {
+  constexpr void reset() noexcept(core::traits::is_nothrow_destructible<T>) {
     if (some_) {
       some_ = false;
       core::destroy_at(core::addressof(value_));

@@ -12,15 +12,18 @@
 // operations, so each lock is written once.
 #pragma once
 
-#include <atomic>
 #include <type_traits>
 #include <utility>
 
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
 #include "vorx/std/sync/nonpoison/would_block.hpp"
 #include "vorx/std/sync/poison/poison_error.hpp"
 
 namespace vorx::sync::detail {
+
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
 
 // What a poisoning guard remembers of its thread: it was panicking when it
 // took the lock.
@@ -56,11 +59,11 @@ class Poisoning {
   // Called as a guard is released: poisons the lock when its thread began
   // panicking while it held the guard.
   void done(const Note& note) {
-    if (!note.panicking && thread::panicking()) failed_.store(true, std::memory_order_relaxed);
+    if (!note.panicking && thread::panicking()) failed_.store(true, MemoryOrder::relaxed);
   }
 
-  bool get() const noexcept { return failed_.load(std::memory_order_relaxed); }
-  void clear() noexcept { failed_.store(false, std::memory_order_relaxed); }
+  bool get() const noexcept { return failed_.load(MemoryOrder::relaxed); }
+  void clear() noexcept { failed_.store(false, MemoryOrder::relaxed); }
 
   // `value` (a guard just made, or the data) as the acquisition's result.
   // Runs while the lock is held, so the poisoned case is out of the way.
@@ -88,7 +91,7 @@ class Poisoning {
     return core::Err(poison::PoisonError<G>(std::forward<G>(value)));
   }
 
-  std::atomic<bool> failed_;
+  Atomic<bool> failed_;
 };
 
 static_assert(sizeof(Poisoning) == 1);

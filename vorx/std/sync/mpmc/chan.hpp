@@ -24,15 +24,16 @@
 // state.
 #pragma once
 
-#include <atomic>
 #include <new>
 #include <utility>
 
 #include "vorx/alloc/alloc/global.hpp"
 #include "vorx/alloc/vec/vec.hpp"
 #include "vorx/core/base/construct.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/process/abort.hpp"
 #include "vorx/std/sync/mpmc/context.hpp"
 #include "vorx/std/sync/mpmc/segment_queue.hpp"
@@ -42,6 +43,9 @@
 #include "vorx/std/time/instant.hpp"
 
 namespace vorx::sync::mpmc {
+
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
 
 inline constexpr usize kUnbounded = ~static_cast<usize>(0);
 
@@ -138,22 +142,22 @@ class Chan {
   // ---- counts
 
   void acquire_sender() noexcept {
-    if (senders_.fetch_add(1, std::memory_order_relaxed) > static_cast<usize>(INTPTR_MAX)) [[unlikely]]
+    if (senders_.fetch_add(1, MemoryOrder::relaxed) > static_cast<usize>(INTPTR_MAX)) [[unlikely]]
       process::abort();
   }
   static void release_sender(Chan* chan) noexcept {
-    if (chan->senders_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    if (chan->senders_.fetch_sub(1, MemoryOrder::acq_rel) != 1) return;
     chan->disconnect_senders();
-    if (chan->destroy_.exchange(true, std::memory_order_acq_rel)) free(chan);
+    if (chan->destroy_.exchange(true, MemoryOrder::acq_rel)) free(chan);
   }
   // The receiver's end: disconnects and destroys what is still queued
   // (outside the lock), then gives up its count, even when a destructor
   // panics.
-  static void release_receiver(Chan* chan) noexcept(std::is_nothrow_destructible_v<T>) {
+  static void release_receiver(Chan* chan) noexcept(core::traits::is_nothrow_destructible<T>) {
     struct Release {
       Chan* chan;
       ~Release() {
-        if (chan->destroy_.exchange(true, std::memory_order_acq_rel)) free(chan);
+        if (chan->destroy_.exchange(true, MemoryOrder::acq_rel)) free(chan);
       }
     } release{chan};
     SegmentQueue<T> newer;
@@ -322,8 +326,8 @@ class Chan {
   // The unbounded channel's values already taken by the receiver, read
   // without the lock.
   alignas(64) SegmentQueue<T> batch_;
-  alignas(64) std::atomic<usize> senders_{1};
-  std::atomic<bool> destroy_{false};
+  alignas(64) Atomic<usize> senders_{1};
+  Atomic<bool> destroy_{false};
 };
 
 }  // namespace vorx::sync::mpmc

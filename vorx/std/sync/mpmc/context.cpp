@@ -39,7 +39,7 @@ namespace detail {
 
 void destroy(ContextBlock* block) noexcept {
   core::destroy_at(&block->inner);
-  if (block->weak.fetch_sub(1, std::memory_order_acq_rel) == 1)
+  if (block->weak.fetch_sub(1, core::sync::MemoryOrder::acq_rel) == 1)
     __vorxc::__vorx_dealloc(block, sizeof(ContextBlock), alignof(ContextBlock));
 }
 

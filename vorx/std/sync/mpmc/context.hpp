@@ -20,16 +20,19 @@
 // being destroyed: its owner handle is then a fresh unnamed one.
 #pragma once
 
-#include <atomic>
 #include <utility>
 
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/thread/thread/thread.hpp"
 #include "vorx/std/time/instant.hpp"
 
 namespace vorx::sync::mpmc::context {
+
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
 
 // The select word: Waiting until somebody selects the context, then one of
 // the other two values or an operation id (an address, so never 0 to 2).
@@ -46,13 +49,13 @@ namespace detail {
 // The shared record: the counts, then the fields in their fixed order.
 struct ContextInner {
   thread::Thread thread;          // the owner
-  std::atomic<usize> select;      // a Selected
-  std::atomic<void*> packet;      // what a selecting thread hands over
+  Atomic<usize> select;           // a Selected
+  Atomic<void*> packet;           // what a selecting thread hands over
   usize thread_id;                // the owner's waker::current_thread_id()
 };
 struct ContextBlock {
-  std::atomic<usize> strong;
-  std::atomic<usize> weak;  // 1 while any strong count is left
+  Atomic<usize> strong;
+  Atomic<usize> weak;  // 1 while any strong count is left
   ContextInner inner;
 };
 
@@ -84,26 +87,31 @@ class Context {
     return *this;
   }
   ~Context() {
-    if (block_ != nullptr && block_->strong.fetch_sub(1, std::memory_order_acq_rel) == 1) detail::destroy(block_);
+    if (block_ != nullptr && block_->strong.fetch_sub(1, MemoryOrder::acq_rel) == 1)
+      detail::destroy(block_);
   }
 
   // Back to Waiting with no packet, for the next operation.
   void reset() const noexcept {
-    inner().select.store(static_cast<usize>(Selected::Waiting), std::memory_order_release);
-    inner().packet.store(nullptr, std::memory_order_release);
+    inner().select.store(static_cast<usize>(Selected::Waiting), MemoryOrder::release);
+    inner().packet.store(nullptr, MemoryOrder::release);
   }
 
   // Selects the context for `what`: true when it was Waiting (this caller
   // won), false when something else was selected first.
   bool try_select(Selected what) const noexcept {
     usize expected = static_cast<usize>(Selected::Waiting);
-    return inner().select.compare_exchange_strong(expected, static_cast<usize>(what), std::memory_order_acq_rel,
-                                                  std::memory_order_acquire);
+    return inner().select.compare_exchange_strong(expected, static_cast<usize>(what),
+                                                  MemoryOrder::acq_rel, MemoryOrder::acquire);
   }
-  Selected selected() const noexcept { return static_cast<Selected>(inner().select.load(std::memory_order_acquire)); }
+  Selected selected() const noexcept {
+    return static_cast<Selected>(inner().select.load(MemoryOrder::acquire));
+  }
 
-  void store_packet(void* packet) const noexcept { inner().packet.store(packet, std::memory_order_release); }
-  void* packet() const noexcept { return inner().packet.load(std::memory_order_acquire); }
+  void store_packet(void* packet) const noexcept {
+    inner().packet.store(packet, MemoryOrder::release);
+  }
+  void* packet() const noexcept { return inner().packet.load(MemoryOrder::acquire); }
 
   // Parks the owner until the context is selected or `deadline` passes,
   // and returns the select word: Waiting means the time ran out. It does not
@@ -120,7 +128,7 @@ class Context {
   usize thread_id() const noexcept { return inner().thread_id; }
   // Two handles of one context.
   bool same_as(const Context& other) const noexcept { return block_ == other.block_; }
-  usize strong_count() const noexcept { return block_->strong.load(std::memory_order_relaxed); }
+  usize strong_count() const noexcept { return block_->strong.load(MemoryOrder::relaxed); }
 
   // The raw form, for the thread-local slot: into_raw gives up the count,
   // from_raw takes it back.
@@ -137,7 +145,8 @@ class Context {
 
   detail::ContextInner& inner() const noexcept { return block_->inner; }
   void retain() const noexcept {
-    if (block_->strong.fetch_add(1, std::memory_order_relaxed) > static_cast<usize>(INTPTR_MAX)) [[unlikely]]
+    if (block_->strong.fetch_add(1, MemoryOrder::relaxed) > static_cast<usize>(INTPTR_MAX))
+        [[unlikely]]
       detail::refcount_overflow();
   }
 

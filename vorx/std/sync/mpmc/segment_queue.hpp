@@ -14,6 +14,7 @@
 
 #include "vorx/alloc/alloc/global.hpp"
 #include "vorx/core/base/construct.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
 
@@ -34,7 +35,7 @@ class SegmentQueue {
   SegmentQueue() noexcept = default;
   SegmentQueue(const SegmentQueue&) = delete;
   SegmentQueue& operator=(const SegmentQueue&) = delete;
-  ~SegmentQueue() noexcept(std::is_nothrow_destructible_v<T>) {
+  ~SegmentQueue() noexcept(core::traits::is_nothrow_destructible<T>) {
     // When a value's destructor panics, the rest are still destroyed and
     // the blocks freed while the panic unwinds.
     struct Rest {

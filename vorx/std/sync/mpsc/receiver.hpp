@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/fmt/builders.hpp"
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/option/option.hpp"
@@ -36,11 +37,11 @@ template <class T>
 class Receiver {
  public:
   Receiver(Receiver&& other) noexcept : chan_(std::exchange(other.chan_, nullptr)) {}
-  Receiver& operator=(Receiver other) noexcept(std::is_nothrow_destructible_v<T>) {
+  Receiver& operator=(Receiver other) noexcept(core::traits::is_nothrow_destructible<T>) {
     std::swap(chan_, other.chan_);
     return *this;
   }
-  ~Receiver() noexcept(std::is_nothrow_destructible_v<T>) {
+  ~Receiver() noexcept(core::traits::is_nothrow_destructible<T>) {
     if (chan_ != nullptr) mpmc::Chan<T>::release_receiver(chan_);
   }
 

@@ -17,6 +17,7 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/std/sync/internal/debug_support.hpp"
+#include "vorx/std/sync/once/internal/cell_storage.hpp"
 #include "vorx/std/sync/once/once.hpp"
 
 namespace vorx::sync::lazy_lock {
@@ -28,30 +29,18 @@ using sys::sync::OnceState;
 [[noreturn]] VORX_API VORX_COLD void panic_poisoned();
 
 template <class T, class F = T (*)()>
-class LazyLock {
+class LazyLock : private once_internal::CellStorage<T, F> {
+  using Storage = once_internal::CellStorage<T, F>;
+  using Storage::f_;
+  using Storage::once_;
+  using Storage::value_;
+
  public:
-  constexpr explicit LazyLock(F f) : f_(std::move(f)) {}
+  constexpr explicit LazyLock(F f) : Storage(std::move(f)) {}
   LazyLock(const LazyLock&) = delete;
   LazyLock& operator=(const LazyLock&) = delete;
-
-  ~LazyLock() requires(std::is_trivially_destructible_v<T> && std::is_trivially_destructible_v<F>) = default;
-  ~LazyLock() noexcept(false)
-    requires(!std::is_trivially_destructible_v<T> || !std::is_trivially_destructible_v<F>)
-  {
-    switch (once_.state_exclusive()) {
-      case sys::sync::once_state::COMPLETE:
-        ::vorx::core::destroy_at(&value_);
-        return;
-      case sys::sync::once_state::INCOMPLETE:
-        ::vorx::core::destroy_at(&f_);
-        return;
-      case sys::sync::once_state::POISONED:
-        return;  // the callable went with the run that panicked
-      default:
-        core::panicking::panic("internal error: entered unreachable code: invalid Once state",
-                               Location::caller());
-    }
-  }
+  // Destruction comes from the storage (internal/cell_storage.hpp): it drops
+  // the callable before the first use and the value after it.
 
   // The value, computing it on the first call (other threads wait for it).
   const T& force() {
@@ -60,10 +49,19 @@ class LazyLock {
     auto run = [this](OnceState& state) {
       if (state.is_poisoned()) panic_poisoned();
       // The callable leaves the slot before it runs, so that a panic inside
-      // it finds nothing left to destroy.
-      F f = std::move(f_);
-      ::vorx::core::destroy_at(&f_);
-      ::vorx::core::construct_at(&value_, std::move(f)());
+      // it finds nothing left to destroy; the slot's moved-from copy ends
+      // even when the move panics. The value is built in the slot itself,
+      // and goes again should the callable's destructor then panic (the
+      // run counts as failed).
+      once_internal::DestroyOnExit<T> built{nullptr};
+      {
+        once_internal::DestroyOnExit<F> moved_from{core::addressof(f_)};
+        F f = std::move(f_);
+        moved_from.now();
+        core::construct_with(core::addressof(value_), std::move(f));
+        built.place = core::addressof(value_);
+      }
+      built.release();
     };
     once_.call(true, {&run, &once::detail::run_with_state<decltype(run)>}, Location::caller());
     return value_;
@@ -80,17 +78,11 @@ class LazyLock {
 
   // "LazyLock(5)", or "LazyLock(<uninit>)" before the first use.
   core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
-    return detail::debug_cell(f, "LazyLock", once_.is_completed() ? &value_ : nullptr);
+    return detail::debug_cell(f, "LazyLock", once_.is_completed() ? core::addressof(value_) : nullptr);
   }
 
  private:
   friend struct sys::sync::TestAccess;
-
-  sys::sync::Once once_;
-  union {
-    F f_;
-    T value_;
-  };
 };
 
 }  // namespace vorx::sync::lazy_lock

@@ -18,6 +18,7 @@
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/result/result_ref.hpp"
 #include "vorx/std/sync/internal/debug_support.hpp"
+#include "vorx/std/sync/once/internal/cell_storage.hpp"
 #include "vorx/std/sync/once/once.hpp"
 
 namespace vorx::sync::once_lock {
@@ -26,16 +27,18 @@ using core::panicking::Location;
 using sys::sync::OnceState;
 
 template <class T>
-class OnceLock {
+class OnceLock : private once_internal::CellStorage<T, once_internal::NoCallable> {
+  using Storage = once_internal::CellStorage<T, once_internal::NoCallable>;
+  using Storage::once_;
+  using Storage::value_;
+
  public:
-  constexpr OnceLock() noexcept : empty_() {}
+  constexpr OnceLock() noexcept = default;
   OnceLock(const OnceLock&) = delete;
   OnceLock& operator=(const OnceLock&) = delete;
-
-  ~OnceLock() requires std::is_trivially_destructible_v<T> = default;
-  // Reads the state without atomics: the cell is being destroyed, so nobody
-  // else can use it.
-  ~OnceLock() noexcept(false) requires(!std::is_trivially_destructible_v<T>) { drop_value(); }
+  // Destruction comes from the storage (internal/cell_storage.hpp): trivial
+  // for a trivially destructible T, otherwise it drops the value if there is
+  // one.
 
   // The value, if the cell is filled.
   Option<const T&> get() const noexcept {
@@ -55,8 +58,9 @@ class OnceLock {
   const T& get_or_init(F&& f) {
     if (once_.is_completed()) [[likely]]
       return value_;
+    // Built in the slot itself: a panic in `f` leaves nothing to destroy.
     initialize([&]() -> core::Result<void, Never> {
-      ::vorx::core::construct_at(&value_, std::forward<F>(f)());
+      ::vorx::core::construct_with(core::addressof(value_), std::forward<F>(f));
       return core::Ok();
     });
     return value_;
@@ -68,10 +72,17 @@ class OnceLock {
   template <class F, class R = std::invoke_result_t<F&&>, class E = typename R::error_type>
   core::Result<const T&, E> get_or_try_init(F&& f) {
     if (!once_.is_completed()) {
+      // The value is moved into the slot; should the Result's destructor
+      // then panic, the value goes with the failed run.
       core::Result<void, E> done = initialize([&]() -> core::Result<void, E> {
-        R r = std::forward<F>(f)();
-        if (r.is_err()) return std::move(r).err();
-        ::vorx::core::construct_at(&value_, std::move(r.value()));
+        once_internal::DestroyOnExit<T> built{nullptr};
+        {
+          R r = std::forward<F>(f)();
+          if (r.is_err()) return std::move(r).err();
+          ::vorx::core::construct_at(core::addressof(value_), std::move(r.value()));
+          built.place = core::addressof(value_);
+        }
+        built.release();
         return core::Ok();
       });
       if (done.is_err()) return std::move(done).err();
@@ -103,8 +114,10 @@ class OnceLock {
   Option<T> take() {
     if (!once_.is_completed()) return None;
     Option<T> out = Some(std::move(value_));
-    ::vorx::core::destroy_at(&value_);
+    // Empty before the moved-from value ends: should its destructor panic,
+    // the cell will not destroy it again.
     once_.set_state_exclusive(sys::sync::once_state::INCOMPLETE);
+    ::vorx::core::destroy_at(core::addressof(value_));
     return out;
   }
 
@@ -118,7 +131,7 @@ class OnceLock {
 
   // "OnceLock(5)", or "OnceLock(<uninit>)" while empty.
   core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
-    return detail::debug_cell(f, "OnceLock", once_.is_completed() ? &value_ : nullptr);
+    return detail::debug_cell(f, "OnceLock", once_.is_completed() ? core::addressof(value_) : nullptr);
   }
 
  private:
@@ -144,28 +157,6 @@ class OnceLock {
     if (error.is_some()) return core::Err(std::move(*error));
     return core::Ok();
   }
-
-  void drop_value() {
-    switch (once_.state_exclusive()) {
-      case sys::sync::once_state::COMPLETE:
-        ::vorx::core::destroy_at(&value_);
-        return;
-      case sys::sync::once_state::INCOMPLETE:
-      case sys::sync::once_state::POISONED:
-        return;
-      default:
-        core::panicking::panic("internal error: entered unreachable code: invalid Once state",
-                               Location::caller());
-    }
-  }
-
-  sys::sync::Once once_;
-  // The slot; `empty_` makes an unfilled cell a constant expression.
-  struct Empty {};
-  union {
-    Empty empty_;
-    T value_;
-  };
 };
 
 }  // namespace vorx::sync::once_lock

@@ -9,16 +9,16 @@
 // guard. Re-entry costs two relaxed loads and a plain increment.
 #pragma once
 
-#include <atomic>
 #include <limits>
 #include <source_location>
-#include "vorx/core/base/construct.hpp"
 #include <utility>
 
+#include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/panicking/panicking.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/sync/internal/debug_support.hpp"
 #include "vorx/std/sys/sync/sync.hpp"
 #include "vorx/std/thread/id/current_id.hpp"
@@ -46,13 +46,13 @@ class ReentrantLock {
   ReentrantLockGuard<T> lock(core::panicking::SourceLocation here = core::panicking::SourceLocation::current()) const {
     const u64 me = thread::current_id().as_u64();
     // Only this thread stores its own id here, so seeing it means owning.
-    if (owner_.load(std::memory_order_relaxed) == me) {
+    if (owner_.load(core::sync::MemoryOrder::relaxed) == me) {
       if (lock_count_ == std::numeric_limits<u32>::max())
         core::panicking::panic("lock count overflow in reentrant mutex", Location::caller(here));
       ++lock_count_;
     } else {
       mutex_.lock();
-      owner_.store(me, std::memory_order_relaxed);
+      owner_.store(me, core::sync::MemoryOrder::relaxed);
       lock_count_ = 1;
     }
     return ReentrantLockGuard<T>(*this);
@@ -62,12 +62,12 @@ class ReentrantLock {
   // overflowing the count.
   Option<ReentrantLockGuard<T>> try_lock() const {
     const u64 me = thread::current_id().as_u64();
-    if (owner_.load(std::memory_order_relaxed) == me) {
+    if (owner_.load(core::sync::MemoryOrder::relaxed) == me) {
       if (lock_count_ == std::numeric_limits<u32>::max()) return None;
       ++lock_count_;
     } else {
       if (!mutex_.try_lock()) return None;
-      owner_.store(me, std::memory_order_relaxed);
+      owner_.store(me, core::sync::MemoryOrder::relaxed);
       lock_count_ = 1;
     }
     return Some(ReentrantLockGuard<T>(*this));
@@ -92,13 +92,13 @@ class ReentrantLock {
 
   void unlock() const noexcept {
     if (--lock_count_ == 0) {
-      owner_.store(0, std::memory_order_relaxed);
+      owner_.store(0, core::sync::MemoryOrder::relaxed);
       mutex_.unlock();
     }
   }
 
   // The lock state changes under shared access; only the data is const.
-  mutable std::atomic<u64> owner_{0};
+  mutable core::sync::Atomic<u64> owner_{0};
   mutable sys::sync::Mutex mutex_;
   mutable u32 lock_count_ = 0;
   T data_;

@@ -9,12 +9,16 @@
 
 namespace vorx::sys::exit {
 
-constinit std::atomic<usize> EXIT_CLAIM{0};
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
+
+constinit Atomic<usize> EXIT_CLAIM{0};
 
 void unique_thread_exit() {
   const usize me = reinterpret_cast<usize>(__errno_location());
   usize seen = 0;
-  if (EXIT_CLAIM.compare_exchange_strong(seen, me, std::memory_order_acquire, std::memory_order_relaxed)) return;
+  if (EXIT_CLAIM.compare_exchange_strong(seen, me, MemoryOrder::acquire, MemoryOrder::relaxed))
+    return;
   if (seen == me) core::panicking::panic_nounwind("std::process::exit called re-entrantly");
   // The claiming thread's exit ends the process.
   for (;;) (void)sys::pal::unix::cvt("pause", [] { return ::pause(); });

@@ -3,16 +3,15 @@
 // afterwards waits forever, so exit never runs on two threads at once.
 #pragma once
 
-#include <atomic>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/sync/atomic.hpp"
 
 namespace vorx::sys::exit {
 
 // 0 until a thread claims the exit; then that thread's token (the address
 // of its errno, non-zero and distinct between live threads). Never cleared.
-extern VORX_API std::atomic<usize> EXIT_CLAIM;
+extern VORX_API core::sync::Atomic<usize> EXIT_CLAIM;
 
 // Claims the exit for the calling thread and returns. Another thread's
 // claim parks this one in pause() forever; this thread's own earlier claim

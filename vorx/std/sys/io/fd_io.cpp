@@ -29,6 +29,13 @@ Result<usize> fd_read(int fd, Slice<u8> buf) {
   });
 }
 
+Result<void> fd_read_buf(int fd, core::io::BorrowedCursor cursor) {
+  const Slice<u8> room = cursor.as_mut();
+  const ssize_t n = VORX_TRY(cvt("read", [&] { return ::read(fd, room.data(), clamp(room.size())); }));
+  cursor.advance(static_cast<usize>(n));
+  return core::Ok();
+}
+
 Result<usize> fd_read_vectored(int fd, Slice<IoSliceMut> bufs) {
   return cvt("readv", [&] {
            return ::readv(fd, reinterpret_cast<const struct iovec*>(bufs.data()), iov_count(bufs.size()));

@@ -8,6 +8,7 @@
 
 #include "vorx/alloc/io/io_slice.hpp"
 #include "vorx/core/base/export.hpp"
+#include "vorx/core/io/borrowed_buf.hpp"
 #include "vorx/core/io/error.hpp"
 #include "vorx/core/slice/slice.hpp"
 
@@ -20,6 +21,8 @@ using Result = core::io::Result<T>;
 
 VORX_API Result<usize> fd_read(int fd, Slice<u8> buf);
 VORX_API Result<usize> fd_read_vectored(int fd, Slice<IoSliceMut> bufs);
+// One read into the cursor's whole unfilled space, initialised or not.
+VORX_API Result<void> fd_read_buf(int fd, core::io::BorrowedCursor cursor);
 VORX_API Result<usize> fd_write(int fd, Slice<const u8> buf);
 VORX_API Result<usize> fd_write_vectored(int fd, Slice<const IoSlice> bufs);
 

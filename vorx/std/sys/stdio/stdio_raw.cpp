@@ -28,6 +28,10 @@ Result<usize> StdinRaw::read_vectored(Slice<IoSliceMut> bufs) {
   return closed_is(sys::io::fd_read_vectored(0, bufs), 0);
 }
 
+Result<void> StdinRaw::read_buf(alloc::io::BorrowedCursor cursor) {
+  return closed_is(sys::io::fd_read_buf(0, cursor), 0);
+}
+
 Result<usize> StdinRaw::read_to_end(Vec<u8>& buf) {
   return closed_is(alloc::io::default_read_to_end(*this, buf), 0);
 }

@@ -21,6 +21,7 @@ class VORX_API StdinRaw final : public alloc::io::Read {
  public:
   VORX_API Result<usize> read(Slice<u8> buf) override;
   VORX_API Result<usize> read_vectored(Slice<IoSliceMut> bufs) override;
+  VORX_API Result<void> read_buf(alloc::io::BorrowedCursor cursor) override;
   VORX_API Result<usize> read_to_end(Vec<u8>& buf) override;
   VORX_API Result<usize> read_to_string(String& buf) override;
 };

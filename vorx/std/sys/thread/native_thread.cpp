@@ -5,14 +5,16 @@
 #include <limits.h>
 #include <unistd.h>
 
-#include <atomic>
-
 #include "vorx/core/fmt/compile/format_args.hpp"
 #include "vorx/core/io/messages.hpp"
 #include "vorx/core/panicking/panicking.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 
 namespace vorx::sys::thread {
+
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
 
 namespace {
 
@@ -23,7 +25,7 @@ using MinStackFn = usize (*)(const pthread_attr_t*);
 // to be missing, or the function.
 constexpr uintptr_t kNotLookedUp = 0;
 constexpr uintptr_t kMissing = 1;
-constinit std::atomic<uintptr_t> MIN_STACK_FN{kNotLookedUp};
+constinit Atomic<uintptr_t> MIN_STACK_FN{kNotLookedUp};
 
 [[noreturn]] VORX_COLD void assertion_failed(const char* what, const core::panicking::Location& location) {
   core::panicking::panic(Str::from_cstr(what), location);
@@ -59,11 +61,11 @@ usize page_size() { return static_cast<usize>(::sysconf(_SC_PAGESIZE)); }
 }  // namespace
 
 usize min_stack_size(const pthread_attr_t* attr) {
-  uintptr_t fn = MIN_STACK_FN.load(std::memory_order_acquire);
+  uintptr_t fn = MIN_STACK_FN.load(MemoryOrder::acquire);
   if (fn == kNotLookedUp) {
     void* found = ::dlsym(RTLD_DEFAULT, "__pthread_get_minstack");
     fn = found == nullptr ? kMissing : reinterpret_cast<uintptr_t>(found);
-    MIN_STACK_FN.store(fn, std::memory_order_release);
+    MIN_STACK_FN.store(fn, MemoryOrder::release);
   }
   if (fn == kMissing) return PTHREAD_STACK_MIN;
   return reinterpret_cast<MinStackFn>(fn)(attr);

@@ -40,7 +40,8 @@ Key LazyKey::lazy_init() noexcept {
     if (key == KEY_SENTVAL) pal::unix::fatal_runtime_error("assertion failed: key as usize != KEY_SENTVAL");
   }
   usize expected = KEY_SENTVAL;
-  if (key_.compare_exchange_strong(expected, key, std::memory_order_release, std::memory_order_acquire))
+  if (key_.compare_exchange_strong(expected, key, core::sync::MemoryOrder::release,
+                                   core::sync::MemoryOrder::acquire))
     return key;
   // Another thread published its key first.
   destroy(key);

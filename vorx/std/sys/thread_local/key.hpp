@@ -10,10 +10,9 @@
 
 #include <pthread.h>
 
-#include <atomic>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/sync/atomic.hpp"
 
 namespace vorx::sys::thread_local_::key {
 
@@ -34,7 +33,7 @@ class LazyKey {
 
   // The key, made on first use.
   Key force() noexcept {
-    const usize key = key_.load(std::memory_order_acquire);
+    const usize key = key_.load(core::sync::MemoryOrder::acquire);
     if (key != 0) [[likely]]
       return static_cast<Key>(key);
     return lazy_init();
@@ -45,7 +44,7 @@ class LazyKey {
   VORX_API Key lazy_init() noexcept;
 
  private:
-  std::atomic<usize> key_;
+  core::sync::Atomic<usize> key_;
   Dtor dtor_;
 };
 

@@ -13,23 +13,24 @@
 #include <dlfcn.h>
 #include <unwind.h>
 
-#include <atomic>
-
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/sys/pal/unix/fatal.hpp"
 
 namespace {
 
+using vorx::core::sync::Atomic;
+using vorx::core::sync::MemoryOrder;
 using vorx::sys::pal::unix::fatal_runtime_error;
 
 void* unwinder_library() {
-  static std::atomic<void*> handle{nullptr};
-  void* h = handle.load(std::memory_order_acquire);
+  static Atomic<void*> handle{nullptr};
+  void* h = handle.load(MemoryOrder::acquire);
   if (h == nullptr) {
     // Racing first calls each take a reference on the same library, which
     // is never closed; any of the handles serves.
     h = dlopen("libgcc_s.so.1", RTLD_NOW | RTLD_GLOBAL);
     if (h == nullptr) fatal_runtime_error("cannot load the platform unwinder libgcc_s.so.1");
-    handle.store(h, std::memory_order_release);
+    handle.store(h, MemoryOrder::release);
   }
   return h;
 }
@@ -46,16 +47,16 @@ void* bind(const char* name) {
 // with: a sanitizer intercepts _Unwind_RaiseException by its dynamic symbol
 // (to unpoison the stack a raise abandons), which a hidden definition would
 // bypass. They forward to the one platform unwinder, whoever binds to them.
-#define VORX_UNWINDER_FUNCTION(ret, name, params, args)                          \
-  extern "C" ret name params {                                                   \
-    using Fn = ret(*) params;                                                      \
-    static std::atomic<Fn> bound{nullptr};                                         \
-    Fn f = bound.load(std::memory_order_acquire);                                  \
-    if (f == nullptr) {                                                            \
-      f = reinterpret_cast<Fn>(bind(#name));                                       \
-      bound.store(f, std::memory_order_release);                                   \
-    }                                                                              \
-    return f args;                                                                 \
+#define VORX_UNWINDER_FUNCTION(ret, name, params, args) \
+  extern "C" ret name params {                          \
+    using Fn = ret(*) params;                           \
+    static Atomic<Fn> bound{nullptr};                   \
+    Fn f = bound.load(MemoryOrder::acquire);            \
+    if (f == nullptr) {                                 \
+      f = reinterpret_cast<Fn>(bind(#name));            \
+      bound.store(f, MemoryOrder::release);             \
+    }                                                   \
+    return f args;                                      \
   }
 #include "vorx/std/sys/unwind/unwinder_functions.def"
 #undef VORX_UNWINDER_FUNCTION

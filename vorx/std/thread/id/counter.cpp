@@ -2,6 +2,6 @@
 
 namespace vorx::thread::id {
 
-constinit std::atomic<u64> COUNTER{0};
+constinit core::sync::Atomic<u64> COUNTER{0};
 
 }  // namespace vorx::thread::id

@@ -2,12 +2,11 @@
 // Private to the library (tests reach it through the static archive).
 #pragma once
 
-#include <atomic>
-
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/sync/atomic.hpp"
 
 namespace vorx::thread::id {
 
-extern std::atomic<u64> COUNTER;
+extern core::sync::Atomic<u64> COUNTER;
 
 }  // namespace vorx::thread::id

@@ -2,6 +2,6 @@
 
 namespace vorx::thread {
 
-constinit std::atomic<u64> MAIN_THREAD_ID{0};
+constinit core::sync::Atomic<u64> MAIN_THREAD_ID{0};
 
 }  // namespace vorx::thread

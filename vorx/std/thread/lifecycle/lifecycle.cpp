@@ -14,10 +14,13 @@
 
 namespace vorx::thread::lifecycle {
 
-constinit std::atomic<usize> MIN{0};
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
+
+constinit Atomic<usize> MIN{0};
 
 usize default_stack_size() {
-  usize size = MIN.load(std::memory_order_relaxed);
+  usize size = MIN.load(MemoryOrder::relaxed);
   if (size != 0) return size;
   size = FALLBACK_STACK_SIZE;
   pthread_attr_t attr;
@@ -27,7 +30,7 @@ usize default_stack_size() {
     if (::pthread_attr_getstacksize(&attr, &found) == 0 && found != 0) size = found;
     (void)::pthread_attr_destroy(&attr);
   }
-  MIN.store(size, std::memory_order_relaxed);
+  MIN.store(size, MemoryOrder::relaxed);
   return size;
 }
 

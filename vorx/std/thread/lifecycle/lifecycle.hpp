@@ -33,7 +33,7 @@ VORX_API core::io::Result<sys::thread::NativeThread> spawn_native(usize stack, T
 
 // The default stack size of a spawned thread, cached by the front end
 // (0 until first use).
-extern VORX_API std::atomic<usize> MIN;
+extern VORX_API core::sync::Atomic<usize> MIN;
 
 // The stack size a thread gets when its builder names none: the C library's
 // own default for new threads (what a thread of the C or C++ libraries

@@ -43,8 +43,8 @@ class Scope {
 
   // Scope { num_running_threads: 1, a_thread_panicked: false, main_thread: Thread { .. }, .. }
   core::fmt::Result fmt_debug(core::fmt::Formatter& f) const {
-    const usize running = data_.num_running_threads.load(std::memory_order_relaxed);
-    const bool panicked = data_.a_thread_panicked.load(std::memory_order_relaxed);
+    const usize running = data_.num_running_threads.load(core::sync::MemoryOrder::relaxed);
+    const bool panicked = data_.a_thread_panicked.load(core::sync::MemoryOrder::relaxed);
     return f.debug_struct("Scope")
         .field("num_running_threads", running)
         .field("a_thread_panicked", panicked)
@@ -74,9 +74,9 @@ std::invoke_result_t<F&&, Scope&> scope_impl(F&& f, core::panicking::Location lo
   auto result = panic::catch_unwind([&]() -> R { return std::forward<F>(f)(s); });
   // Every thread has finished once the count is zero; the acquire load pairs
   // with their release decrements.
-  while (s.data_.num_running_threads.load(std::memory_order_acquire) != 0) park();
+  while (s.data_.num_running_threads.load(core::sync::MemoryOrder::acquire) != 0) park();
   if (result.is_err()) panic::resume_unwind(std::move(result.error()));
-  if (s.data_.a_thread_panicked.load(std::memory_order_relaxed))
+  if (s.data_.a_thread_panicked.load(core::sync::MemoryOrder::relaxed))
     core::panicking::panic("a scoped thread panicked", location);
   if constexpr (!std::is_void_v<R>) return std::move(result.value());
 }

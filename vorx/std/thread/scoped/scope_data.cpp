@@ -5,11 +5,11 @@
 namespace vorx::thread::scoped {
 
 void ScopeData::decrement_num_running_threads(bool panicked) {
-  if (panicked) a_thread_panicked.store(true, std::memory_order_relaxed);
+  if (panicked) a_thread_panicked.store(true, core::sync::MemoryOrder::relaxed);
   // Once the count is zero the owner may return and free this record: take
   // the handle to wake before giving the count up.
   const Thread main = main_thread;
-  if (num_running_threads.fetch_sub(1, std::memory_order_release) == 1) main.unpark();
+  if (num_running_threads.fetch_sub(1, core::sync::MemoryOrder::release) == 1) main.unpark();
 }
 
 void ScopeData::overflow() {

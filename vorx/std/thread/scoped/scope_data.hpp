@@ -8,13 +8,15 @@
 
 #include <stdint.h>
 
-#include <atomic>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/thread/thread/thread.hpp"
 
 namespace vorx::thread::scoped {
+
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
 
 struct ScopeData {
   explicit ScopeData(Thread main) noexcept : main_thread(std::move(main)) {}
@@ -25,7 +27,7 @@ struct ScopeData {
   // scope" (the count left unchanged) when the count would pass the largest
   // signed value.
   void increment_num_running_threads() {
-    if (num_running_threads.fetch_add(1, std::memory_order_relaxed) > static_cast<usize>(INTPTR_MAX))
+    if (num_running_threads.fetch_add(1, MemoryOrder::relaxed) > static_cast<usize>(INTPTR_MAX))
         [[unlikely]]
       overflow();
   }
@@ -38,8 +40,8 @@ struct ScopeData {
   [[noreturn]] VORX_API VORX_COLD void overflow();
 
   Thread main_thread;
-  std::atomic<usize> num_running_threads{0};
-  std::atomic<bool> a_thread_panicked{false};
+  Atomic<usize> num_running_threads{0};
+  Atomic<bool> a_thread_panicked{false};
 };
 
 }  // namespace vorx::thread::scoped

@@ -38,7 +38,7 @@ using ResultOf = std::invoke_result_t<std::decay_t<F>&&>;
 // The stack size of a thread whose builder names none, cached in
 // lifecycle::MIN.
 inline usize default_stack_size() {
-  const usize size = lifecycle::MIN.load(std::memory_order_relaxed);
+  const usize size = lifecycle::MIN.load(core::sync::MemoryOrder::relaxed);
   return size != 0 ? size : lifecycle::default_stack_size();
 }
 

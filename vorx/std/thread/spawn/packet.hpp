@@ -5,7 +5,6 @@
 // a panic nobody joined marks the scope as failed.
 #pragma once
 
-#include <atomic>
 #include <type_traits>
 #include <utility>
 
@@ -14,10 +13,14 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/result/result.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/panic_unwind/try.hpp"
 #include "vorx/std/thread/scoped/scope_data.hpp"
 
 namespace vorx::thread::spawn_detail {
+
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
 
 // The landing pad of a thread result whose destructor panicked while its
 // packet was released: "fatal runtime error: thread result panicked on drop,
@@ -28,7 +31,7 @@ template <class T>
 struct Packet {
   explicit Packet(scoped::ScopeData* scope_data) noexcept : scope(scope_data) {}
 
-  std::atomic<usize> refs{1};
+  Atomic<usize> refs{1};
   scoped::ScopeData* scope;  // null outside a scope
   // What the thread's callable returned, or its panic; empty until then and
   // once joined.
@@ -41,7 +44,7 @@ class PacketRef {
   static PacketRef make(scoped::ScopeData* scope) { return PacketRef(alloc::Box<Packet<T>>::make(scope).into_raw()); }
 
   PacketRef share() const noexcept {
-    packet_->refs.fetch_add(1, std::memory_order_relaxed);
+    packet_->refs.fetch_add(1, MemoryOrder::relaxed);
     return PacketRef(packet_);
   }
   PacketRef(PacketRef&& other) noexcept : packet_(std::exchange(other.packet_, nullptr)) {}
@@ -56,11 +59,11 @@ class PacketRef {
 
   Packet<T>* operator->() const noexcept { return packet_; }
   // Only this reference is left: the other side has let go.
-  bool is_unique() const noexcept { return packet_->refs.load(std::memory_order_acquire) == 1; }
+  bool is_unique() const noexcept { return packet_->refs.load(MemoryOrder::acquire) == 1; }
 
   void reset() {
     Packet<T>* packet = std::exchange(packet_, nullptr);
-    if (packet == nullptr || packet->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    if (packet == nullptr || packet->refs.fetch_sub(1, MemoryOrder::acq_rel) != 1) return;
     destroy(packet);
   }
 

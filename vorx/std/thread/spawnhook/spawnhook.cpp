@@ -29,7 +29,7 @@ struct ReleaseRest {
 
 void release(SpawnHook* node) {
   while (node != nullptr) {
-    if (node->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    if (node->refs.fetch_sub(1, core::sync::MemoryOrder::acq_rel) != 1) return;
     ReleaseRest rest{std::exchange(node->next, nullptr)};
     { (void)alloc::Box<SpawnHook>::from_raw(node); }
     node = std::exchange(rest.next, nullptr);

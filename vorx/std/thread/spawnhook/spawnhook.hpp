@@ -12,7 +12,6 @@
 // their tails, so nothing is copied at a spawn.
 #pragma once
 
-#include <atomic>
 #include <type_traits>
 #include <utility>
 
@@ -20,6 +19,7 @@
 #include "vorx/alloc/vec/vec.hpp"
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/panicking/location.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/thread/thread/thread.hpp"
 
 namespace vorx::thread::spawnhook {
@@ -31,7 +31,7 @@ using Hook = alloc::BoxFn<ChildCallable(const Thread&)>;
 
 // One node of a list: counted, immutable once linked.
 struct SpawnHook {
-  std::atomic<usize> refs;
+  core::sync::Atomic<usize> refs;
   Hook hook;
   SpawnHook* next;  // holds one count of the next node
 };
@@ -48,7 +48,7 @@ class SpawnHooks {
   static SpawnHooks adopt(SpawnHook* first) noexcept { return SpawnHooks(first); }
   // A new count of `first`.
   static SpawnHooks share(SpawnHook* first) noexcept {
-    if (first != nullptr) first->refs.fetch_add(1, std::memory_order_relaxed);
+    if (first != nullptr) first->refs.fetch_add(1, core::sync::MemoryOrder::relaxed);
     return SpawnHooks(first);
   }
   SpawnHooks(SpawnHooks&& other) noexcept : first_(std::exchange(other.first_, nullptr)) {}

@@ -11,6 +11,9 @@
 
 namespace vorx::thread {
 
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
+
 namespace detail {
 
 void refcount_overflow() noexcept { process::abort(); }
@@ -18,7 +21,7 @@ void refcount_overflow() noexcept { process::abort(); }
 void destroy(ThreadInner* inner) noexcept {
   ThreadBlock* block = block_of(inner);
   std::destroy_at(inner);
-  if (block->weak.fetch_sub(1, std::memory_order_acq_rel) == 1) ::free(block);
+  if (block->weak.fetch_sub(1, MemoryOrder::acq_rel) == 1) ::free(block);
 }
 
 }  // namespace detail
@@ -28,8 +31,8 @@ Thread Thread::create(ThreadId id, Option<ThreadNameString> name) {
   void* memory = ::malloc(sizeof(detail::ThreadBlock));
   if (memory == nullptr) alloc::alloc::handle_alloc_error(alloc::alloc::Layout::of<detail::ThreadBlock>());
   auto* block = static_cast<detail::ThreadBlock*>(memory);
-  new (&block->strong) std::atomic<usize>(1);
-  new (&block->weak) std::atomic<usize>(1);
+  new (&block->strong) Atomic<usize>(1);
+  new (&block->weak) Atomic<usize>(1);
   new (&block->inner) detail::ThreadInner{id, std::move(name), {}, {}};
   return Thread(&block->inner);
 }

@@ -14,7 +14,6 @@
 // count back from it. The current-thread slot stores that form.
 #pragma once
 
-#include <atomic>
 #include <utility>
 
 #include "vorx/core/base/export.hpp"
@@ -23,6 +22,7 @@
 #include "vorx/core/fmt/impls/vocabulary.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/str/str.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/core/time/duration.hpp"
 #include "vorx/std/sync/once/once_lock.hpp"
 #include "vorx/std/sys/sync/sync.hpp"
@@ -45,8 +45,8 @@ struct ThreadInner {
 
 // The heap block: the counts, then the payload.
 struct ThreadBlock {
-  std::atomic<usize> strong;
-  std::atomic<usize> weak;  // 1 while any strong count is left
+  core::sync::Atomic<usize> strong;
+  core::sync::Atomic<usize> weak;  // 1 while any strong count is left
   ThreadInner inner;
 };
 
@@ -130,7 +130,7 @@ class Thread {
   // How many handles share this one's block (the current-thread slot holds
   // one); for tests and diagnostics.
   usize strong_count() const noexcept {
-    return detail::block_of(inner_)->strong.load(std::memory_order_relaxed);
+    return detail::block_of(inner_)->strong.load(core::sync::MemoryOrder::relaxed);
   }
   // The parker (what park and unpark work on).
   const sys::sync::Parker& parker() const noexcept { return inner_->parker; }
@@ -148,12 +148,13 @@ class Thread {
   explicit Thread(detail::ThreadInner* inner) noexcept : inner_(inner) {}
 
   static void retain(detail::ThreadInner* inner) noexcept {
-    if (detail::block_of(inner)->strong.fetch_add(1, std::memory_order_relaxed) > detail::MAX_REFCOUNT)
-        [[unlikely]]
+    if (detail::block_of(inner)->strong.fetch_add(1, core::sync::MemoryOrder::relaxed) >
+        detail::MAX_REFCOUNT) [[unlikely]]
       detail::refcount_overflow();
   }
   static void release(detail::ThreadInner* inner) noexcept {
-    if (detail::block_of(inner)->strong.fetch_sub(1, std::memory_order_acq_rel) == 1) detail::destroy(inner);
+    if (detail::block_of(inner)->strong.fetch_sub(1, core::sync::MemoryOrder::acq_rel) == 1)
+      detail::destroy(inner);
   }
 
   detail::ThreadInner* inner_;

@@ -33,7 +33,7 @@ extern const core::io::error::os_functions::OsFunctions OS_FUNCTIONS_RECORD;
 // Makes OS_FUNCTIONS point at the record; cheap when it already does.
 inline void install_os_functions() noexcept {
   namespace osf = core::io::error::os_functions;
-  if (osf::OS_FUNCTIONS.load(std::memory_order_relaxed) != &OS_FUNCTIONS_RECORD)
+  if (osf::OS_FUNCTIONS.load(core::sync::MemoryOrder::relaxed) != &OS_FUNCTIONS_RECORD)
     osf::set_functions(&OS_FUNCTIONS_RECORD);
 }
 

@@ -12,13 +12,17 @@
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/std/sys/pal/unix/abort.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
+#include "vorx/std/sys/pal/unix/main_stack.hpp"
 #include "vorx/std/sys/pal/unix/stack_overflow_thread_info.hpp"
 #include "vorx/std/sys/stdio/stderr_raw.hpp"
 
 namespace vorx::sys::pal::unix::stack_overflow {
 
-constinit std::atomic<bool> ALTSTACK_WANTED{false};
-constinit std::atomic<usize> CACHED_PAGE_SIZE{0};
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
+
+constinit Atomic<bool> ALTSTACK_WANTED{false};
+constinit Atomic<usize> CACHED_PAGE_SIZE{0};
 
 namespace {
 
@@ -33,7 +37,7 @@ constexpr unsigned long kAtMinSigstkSz = 51;
 // holding it never waits for the handler, so this bounds a lost race only.
 constexpr u32 kSpinAttempts = 10'000'000;
 
-usize page_size() noexcept { return CACHED_PAGE_SIZE.load(std::memory_order_relaxed); }
+usize page_size() noexcept { return CACHED_PAGE_SIZE.load(MemoryOrder::relaxed); }
 
 [[noreturn]] void assert_eq_failed(int left) {
   const int right = 0;
@@ -47,22 +51,22 @@ void check(int r) {
     assert_eq_failed(r);
 }
 
+// Start-up's readings of the initial thread's stack; the range itself is
+// worked out only when a fault on that thread asks for it (main_stack.hpp
+// says why). A page size of 0 means none were taken.
+constinit main_stack::Snapshot MAIN_STACK{0, 0, 0};
+
 // [stack bottom - page, stack bottom) of the main thread, bottom rounded up
-// to a page: the kernel's guard gap lies just below its stack.
-Option<GuardRange> main_thread_guard() {
-  pthread_attr_t attr;
-  if (cvt_nz("pthread_getattr_np", [&] { return pthread_getattr_np(pthread_self(), &attr); }).is_err())
-    return core::None;
-  void* addr = nullptr;
-  size_t size = 0;
-  check(pthread_attr_getstack(&attr, &addr, &size));
-  check(pthread_attr_destroy(&attr));
-  const usize page = page_size();
-  if (page == 0) core::panicking::panic("attempt to calculate the remainder with a divisor of zero",
-                                        core::panicking::Location::caller());
-  usize bottom = reinterpret_cast<usize>(addr);
+// to a page: the kernel's guard gap lies just below its stack. Runs in the
+// signal handler.
+GuardRange main_thread_guard() noexcept {
+  const usize page = MAIN_STACK.page;
+  if (page == 0) return GuardRange{0, 0};
+  const Option<usize> lowest = main_stack::lowest_address(MAIN_STACK);
+  if (lowest.is_none()) return GuardRange{0, 0};
+  usize bottom = *lowest;
   if (bottom % page != 0) bottom += page - bottom % page;
-  return core::Some(GuardRange{bottom - page, bottom});
+  return GuardRange{bottom - page, bottom};
 }
 
 // The guard of a spawned thread: the guard size on both sides of its
@@ -110,8 +114,8 @@ void signal_handler(int signum, siginfo_t* info, void*) {
     bool locked = false;
     for (u32 i = 0; i < kSpinAttempts; ++i) {
       usize seen = 0;
-      if (thread_info::THREAD_INFO_SPIN.compare_exchange_weak(seen, me, std::memory_order_acquire,
-                                                             std::memory_order_relaxed)) {
+      if (thread_info::THREAD_INFO_SPIN.compare_exchange_weak(seen, me, MemoryOrder::acquire,
+                                                              MemoryOrder::relaxed)) {
         locked = true;
         break;
       }
@@ -123,9 +127,9 @@ void signal_handler(int signum, siginfo_t* info, void*) {
       }
     }
     if (locked) {
-      const thread_info::Hit hit = thread_info::lookup_locked(me, addr);
+      const thread_info::Hit hit = thread_info::lookup_locked(me, addr, &main_thread_guard);
       if (hit.found) report_overflow(hit);  // keeps the word: the process ends
-      thread_info::THREAD_INFO_SPIN.store(0, std::memory_order_release);
+      thread_info::THREAD_INFO_SPIN.store(0, MemoryOrder::release);
     } else {
       stdio::stderr_write_all("deadlock in SIGSEGV handler");
     }
@@ -148,20 +152,24 @@ usize sigstack_size() noexcept {
 }
 
 void init() {
-  const long page = ::sysconf(_SC_PAGESIZE);
-  CACHED_PAGE_SIZE.store(page > 0 ? static_cast<usize>(page) : 0, std::memory_order_relaxed);
-  Option<GuardRange> main_guard = main_thread_guard();
+  const long page_or_error = ::sysconf(_SC_PAGESIZE);
+  const usize page = page_or_error > 0 ? static_cast<usize>(page_or_error) : 0;
+  CACHED_PAGE_SIZE.store(page, MemoryOrder::relaxed);
+  if (page == 0)
+    core::panicking::panic("attempt to calculate the remainder with a divisor of zero",
+                           core::panicking::Location::caller());
+  if (Option<main_stack::Snapshot> snap = main_stack::snapshot(page); snap.is_some()) MAIN_STACK = *snap;
   bool registered = false;
   for (int sig : {SIGSEGV, SIGBUS}) {
     struct sigaction old;
     memset(&old, 0, sizeof old);
     if (cvt("sigaction", [&] { return ::sigaction(sig, nullptr, &old); }).is_err()) continue;
     if ((old.sa_flags & SA_SIGINFO) != 0 || old.sa_handler != SIG_DFL) continue;
-    if (!ALTSTACK_WANTED.load(std::memory_order_relaxed)) {
-      ALTSTACK_WANTED.store(true, std::memory_order_release);
+    if (!ALTSTACK_WANTED.load(MemoryOrder::relaxed)) {
+      ALTSTACK_WANTED.store(true, MemoryOrder::release);
       make_handler(true, None).forget();
-      if (main_guard.is_some() && !registered) {
-        thread_info::set_current_info(*main_guard, Some(Str("main")));
+      if (MAIN_STACK.page != 0 && !registered) {
+        thread_info::set_current_info(GuardRange::deferred(), Some(Str("main")));
         registered = true;
       }
     }
@@ -175,7 +183,7 @@ void init() {
 }
 
 Handler make_handler(bool main_thread, Option<Str> thread_name) {
-  if (!ALTSTACK_WANTED.load(std::memory_order_acquire)) return Handler();
+  if (!ALTSTACK_WANTED.load(MemoryOrder::acquire)) return Handler();
   if (!main_thread) register_spawned_thread_guard(thread_name);
 
   stack_t current;

@@ -12,20 +12,21 @@
 // the default action, so it ends the process as if no handler were there.
 #pragma once
 
-#include "vorx/core/option/option.hpp"
-#include "vorx/core/str/str.hpp"
-
-#include <atomic>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/option/option.hpp"
+#include "vorx/core/str/str.hpp"
+#include "vorx/core/sync/atomic.hpp"
 
 namespace vorx::sys::pal::unix::stack_overflow {
 
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
+
 // Set when init() installed the handler for at least one signal.
-extern VORX_API std::atomic<bool> ALTSTACK_WANTED;
+extern VORX_API Atomic<bool> ALTSTACK_WANTED;
 // The page size, from start-up on.
-extern VORX_API std::atomic<usize> CACHED_PAGE_SIZE;
+extern VORX_API Atomic<usize> CACHED_PAGE_SIZE;
 
 // The per-thread part: owns the thread's alternate signal stack (or none)
 // and its entry in the guard map; releasing it removes both.
@@ -61,7 +62,7 @@ class Handler {
   }
   static Handler from_raw(void* stack) noexcept {
     Handler h(stack);
-    h.armed_ = ALTSTACK_WANTED.load(std::memory_order_acquire);
+    h.armed_ = ALTSTACK_WANTED.load(MemoryOrder::acquire);
     return h;
   }
 

@@ -12,7 +12,10 @@
 
 namespace vorx::sys::pal::unix::stack_overflow::thread_info {
 
-constinit std::atomic<usize> THREAD_INFO_SPIN{0};
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
+
+constinit Atomic<usize> THREAD_INFO_SPIN{0};
 
 namespace {
 
@@ -44,7 +47,8 @@ UnlockOnDrop spin_lock() {
   const usize me = current_token();
   for (;;) {
     usize seen = 0;
-    if (THREAD_INFO_SPIN.compare_exchange_strong(seen, me, std::memory_order_acquire, std::memory_order_relaxed))
+    if (THREAD_INFO_SPIN.compare_exchange_strong(seen, me, MemoryOrder::acquire,
+                                                 MemoryOrder::relaxed))
       return UnlockOnDrop{};
     if (seen == me)
       core::panicking::panic("internal error: entered unreachable code: the thread info setup logic isn't recursive",
@@ -134,12 +138,16 @@ void remove_current_info() {
   publish(fresh, cur.entries[at].name, cur.entries[at].name_len);
 }
 
-Hit lookup_locked(usize token, usize addr) noexcept {
+Hit lookup_locked(usize token, usize addr, GuardRange (*resolve)() noexcept) noexcept {
   const Map& m = THREAD_INFO_MAP;
   const usize at = lower_bound(m, token);
   if (at == m.count || m.entries[at].token != token) return Hit{false, false, Str(), 0};
   const ThreadInfo& e = m.entries[at];
-  if (addr < e.guard.start || addr >= e.guard.end) return Hit{false, false, Str(), 0};
+  // Not written back: a writer may be copying the entries without the spin
+  // word, and a fault asks at most twice before the process ends.
+  GuardRange guard = e.guard;
+  if (guard.is_deferred()) guard = resolve != nullptr ? resolve() : GuardRange{0, 0};
+  if (addr < guard.start || addr >= guard.end) return Hit{false, false, Str(), 0};
   return Hit{true, e.name != nullptr, e.name ? Str(e.name, e.name_len) : Str(), e.tid};
 }
 

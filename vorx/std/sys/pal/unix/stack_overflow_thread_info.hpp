@@ -6,21 +6,25 @@
 // word, with a bounded number of attempts, and never allocates.
 #pragma once
 
-#include <atomic>
-
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/str/str.hpp"
+#include "vorx/core/sync/atomic.hpp"
 
 namespace vorx::sys::pal::unix::stack_overflow::thread_info {
 
 struct GuardRange {
   usize start;
   usize end;  // exclusive
+
+  // The initial thread's range, worked out by the handler when a fault asks
+  // for it (see main_stack.hpp); it covers nothing until then.
+  static constexpr GuardRange deferred() noexcept { return {~usize{0}, 0}; }
+  constexpr bool is_deferred() const noexcept { return start == ~usize{0} && end == 0; }
 };
 
 // 0 when free, otherwise the token of the thread holding it.
-extern std::atomic<usize> THREAD_INFO_SPIN;
+extern core::sync::Atomic<usize> THREAD_INFO_SPIN;
 
 // The calling thread's token.
 usize current_token() noexcept;
@@ -35,18 +39,19 @@ void remove_current_info();
 
 // Releases THREAD_INFO_SPIN when it goes.
 struct UnlockOnDrop {
-  ~UnlockOnDrop() { THREAD_INFO_SPIN.store(0, std::memory_order_release); }
+  ~UnlockOnDrop() { THREAD_INFO_SPIN.store(0, core::sync::MemoryOrder::release); }
 };
 
 // For the signal handler, with THREAD_INFO_SPIN held: whether `addr` is in
 // the guard range of the thread `token`; if so its name (empty Str and
-// `has_name` false when it has none) and number.
+// `has_name` false when it has none) and number. A deferred range is asked
+// of `resolve` (none: it covers nothing).
 struct Hit {
   bool found;
   bool has_name;
   Str name;
   u64 tid;
 };
-Hit lookup_locked(usize token, usize addr) noexcept;
+Hit lookup_locked(usize token, usize addr, GuardRange (*resolve)() noexcept = nullptr) noexcept;
 
 }  // namespace vorx::sys::pal::unix::stack_overflow::thread_info

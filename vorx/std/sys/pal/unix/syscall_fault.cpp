@@ -6,7 +6,10 @@
 
 namespace vorx::sys::pal::unix::fault {
 
-std::atomic<bool> ACTIVE{false};
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
+
+Atomic<bool> ACTIVE{false};
 
 namespace {
 
@@ -19,15 +22,15 @@ struct Fault {
 
 // A spin lock: the table is touched only by tests, and a futex lock here
 // would route its own calls through the seam it guards.
-std::atomic<bool> table_lock{false};
+Atomic<bool> table_lock{false};
 Fault table[MAX_FAULTS];
 
 class TableLock {
  public:
   TableLock() noexcept {
-    while (table_lock.exchange(true, std::memory_order_acquire)) __builtin_ia32_pause();
+    while (table_lock.exchange(true, MemoryOrder::acquire)) __builtin_ia32_pause();
   }
-  ~TableLock() { table_lock.store(false, std::memory_order_release); }
+  ~TableLock() { table_lock.store(false, MemoryOrder::release); }
 };
 
 Fault* find(const char* name) noexcept {
@@ -39,7 +42,7 @@ Fault* find(const char* name) noexcept {
 void update_active() noexcept {
   bool any = false;
   for (const Fault& f : table) any |= f.name != nullptr && f.remaining > 0;
-  ACTIVE.store(any, std::memory_order_relaxed);
+  ACTIVE.store(any, MemoryOrder::relaxed);
 }
 
 }  // namespace

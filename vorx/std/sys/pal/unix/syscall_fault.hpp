@@ -11,16 +11,15 @@
 // installed.
 #pragma once
 
-#include <atomic>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
+#include "vorx/core/sync/atomic.hpp"
 
 namespace vorx::sys::pal::unix::fault {
 
 // True while at least one fault is installed.
-VORX_API extern std::atomic<bool> ACTIVE;
+VORX_API extern core::sync::Atomic<bool> ACTIVE;
 
 // The errno the named call must fail with now, consuming one use of its
 // fault; None when it has none. Called only while ACTIVE is set.
@@ -28,7 +27,7 @@ VORX_API core::Option<i32> take(const char* name) noexcept;
 
 // The errno the named call must fail with, if a test installed one.
 inline core::Option<i32> injected(const char* name) noexcept {
-  if (__builtin_expect(!ACTIVE.load(std::memory_order_relaxed), 1)) return core::None;
+  if (__builtin_expect(!ACTIVE.load(core::sync::MemoryOrder::relaxed), 1)) return core::None;
   return take(name);
 }
 

@@ -5,7 +5,7 @@ namespace vorx::sys::sync::condvar::futex {
 bool Condvar::wait_optional_timeout(Mutex& mutex, Option<Duration> timeout) {
   // Read before the mutex is released: a notify issued after this point
   // changes the counter, and the wait then returns at once.
-  u32 seen = futex_.load(std::memory_order_relaxed);
+  u32 seen = futex_.load(core::sync::MemoryOrder::relaxed);
   mutex.unlock();
   bool woken = sync::futex::futex_wait(futex_, seen, timeout);
   mutex.lock();

@@ -8,15 +8,16 @@
 // waiting: a notify only advances the counter, with a plain store.
 #pragma once
 
-#include <atomic>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/sys/sync/futex/futex.hpp"
 #include "vorx/std/sys/sync/mutex/futex.hpp"
 #include "vorx/std/sys/sync/single_threaded.hpp"
 
 namespace vorx::sys::sync::condvar::futex {
+
+using core::sync::MemoryOrder;
 
 using core::Option;
 using core::time::Duration;
@@ -35,7 +36,7 @@ class Condvar {
       advance_alone();
       return;
     }
-    futex_.fetch_add(1, std::memory_order_relaxed);
+    futex_.fetch_add(1, MemoryOrder::relaxed);
     sync::futex::futex_wake(futex_);
   }
 
@@ -46,7 +47,7 @@ class Condvar {
       advance_alone();
       return;
     }
-    futex_.fetch_add(1, std::memory_order_relaxed);
+    futex_.fetch_add(1, MemoryOrder::relaxed);
     sync::futex::futex_wake_all(futex_);
   }
 
@@ -63,7 +64,7 @@ class Condvar {
 
   // The counter's step while this is the only thread.
   void advance_alone() noexcept {
-    futex_.store(futex_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    futex_.store(futex_.load(MemoryOrder::relaxed) + 1, MemoryOrder::relaxed);
   }
 
   // The common body of the waits.

@@ -26,7 +26,7 @@ constexpr int WAKE_ALL = std::numeric_limits<i32>::max();
 
 bool futex_wait_until(const Futex& word, u32 expected, const timespec* deadline) {
   // A word that already moved on needs no system call.
-  if (word.load(std::memory_order_relaxed) != expected) return true;
+  if (word.load(core::sync::MemoryOrder::relaxed) != expected) return true;
   // An interrupted wait is resumed with the same absolute deadline; the
   // kernel re-checks the word each time.
   auto r = cvt_r("futex_wait", [&] {

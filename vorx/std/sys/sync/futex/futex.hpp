@@ -9,11 +9,10 @@
 
 #include <time.h>
 
-#include <atomic>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/core/time/duration.hpp"
 #include "vorx/std/sys/time/timespec.hpp"
 
@@ -28,7 +27,7 @@ using core::Option;
 using core::time::Duration;
 
 // The word a thread sleeps on.
-using Futex = std::atomic<u32>;
+using Futex = core::sync::Atomic<u32>;
 
 // Sleeps while `word` holds `expected`, until woken or until the absolute
 // monotonic `deadline` (none when null). Returns false only when the deadline

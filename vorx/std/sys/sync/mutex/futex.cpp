@@ -2,6 +2,8 @@
 
 namespace vorx::sys::sync::mutex::futex {
 
+using core::sync::MemoryOrder;
+
 using sync::futex::futex_wait;
 using sync::futex::futex_wake;
 
@@ -12,7 +14,7 @@ using sync::futex::futex_wake;
 u32 Mutex::spin() noexcept {
   int spins = 100;
   for (;;) {
-    u32 state = futex_.load(std::memory_order_relaxed);
+    u32 state = futex_.load(MemoryOrder::relaxed);
     if (state != LOCKED || spins == 0) return state;
     --spins;
   }
@@ -22,16 +24,14 @@ void Mutex::lock_contended() noexcept {
   u32 state = spin();
   // Free after the spin: take it without marking it contended.
   if (state == UNLOCKED) {
-    if (futex_.compare_exchange_strong(state, LOCKED, std::memory_order_acquire,
-                                       std::memory_order_relaxed))
+    if (futex_.compare_exchange_strong(state, LOCKED, MemoryOrder::acquire, MemoryOrder::relaxed))
       return;
   }
   for (;;) {
     // Marking the word contended takes the lock if it was free meanwhile; a
     // lock taken this way is released with a wake, which is what keeps a
     // sleeper from being forgotten.
-    if (state != CONTENDED && futex_.exchange(CONTENDED, std::memory_order_acquire) == UNLOCKED)
-      return;
+    if (state != CONTENDED && futex_.exchange(CONTENDED, MemoryOrder::acquire) == UNLOCKED) return;
     futex_wait(futex_, CONTENDED);
     state = spin();
   }

@@ -11,14 +11,15 @@
 // own release wakes the next sleeper: one wake per release is enough.
 #pragma once
 
-#include <atomic>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/sys/sync/futex/futex.hpp"
 #include "vorx/std/sys/sync/single_threaded.hpp"
 
 namespace vorx::sys::sync::mutex::futex {
+
+using core::sync::MemoryOrder;
 
 using sync::futex::Futex;
 
@@ -31,13 +32,13 @@ class Mutex {
   // Takes the lock if it is free; never waits.
   bool try_lock() noexcept {
     if (single_threaded()) {
-      if (futex_.load(std::memory_order_relaxed) != UNLOCKED) return false;
-      futex_.store(LOCKED, std::memory_order_relaxed);
+      if (futex_.load(MemoryOrder::relaxed) != UNLOCKED) return false;
+      futex_.store(LOCKED, MemoryOrder::relaxed);
       return true;
     }
     u32 expected = UNLOCKED;
-    return futex_.compare_exchange_strong(expected, LOCKED, std::memory_order_acquire,
-                                          std::memory_order_relaxed);
+    return futex_.compare_exchange_strong(expected, LOCKED, MemoryOrder::acquire,
+                                          MemoryOrder::relaxed);
   }
 
   // Takes the lock, sleeping while another thread holds it.
@@ -48,13 +49,13 @@ class Mutex {
   // Releases the lock, waking one sleeper when the word says there may be one.
   void unlock() noexcept {
     if (single_threaded()) {
-      const u32 state = futex_.load(std::memory_order_relaxed);
-      futex_.store(UNLOCKED, std::memory_order_relaxed);
+      const u32 state = futex_.load(MemoryOrder::relaxed);
+      futex_.store(UNLOCKED, MemoryOrder::relaxed);
       if (state == CONTENDED) [[unlikely]]
         wake();
       return;
     }
-    if (futex_.exchange(UNLOCKED, std::memory_order_release) == CONTENDED) wake();
+    if (futex_.exchange(UNLOCKED, MemoryOrder::release) == CONTENDED) wake();
   }
 
   // The slow half of `lock`: spins briefly, then marks the word contended and

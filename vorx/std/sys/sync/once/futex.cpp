@@ -5,10 +5,12 @@
 
 namespace vorx::sys::sync::once::futex {
 
+using core::sync::MemoryOrder;
+
 namespace {
-constexpr std::memory_order relaxed = std::memory_order_relaxed;
-constexpr std::memory_order acquire = std::memory_order_acquire;
-constexpr std::memory_order release = std::memory_order_release;
+constexpr MemoryOrder relaxed = MemoryOrder::relaxed;
+constexpr MemoryOrder acquire = MemoryOrder::acquire;
+constexpr MemoryOrder release = MemoryOrder::release;
 
 [[noreturn]] VORX_COLD void panic_poisoned(const Location& location) {
   core::panicking::panic("Once instance has previously been poisoned", location);

@@ -12,17 +12,18 @@
 // `wait` are out of line.
 #pragma once
 
-#include <atomic>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/fmt/builders.hpp"
 #include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/panicking/location.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/sys/sync/futex/futex.hpp"
 
 namespace vorx::sys::sync::once::futex {
+
+using core::sync::MemoryOrder;
 
 using core::panicking::Location;
 using sync::futex::Futex;
@@ -91,7 +92,7 @@ class Once {
 
   // One acquire load: everything the initialiser wrote is visible afterwards.
   bool is_completed() const noexcept {
-    return state_and_queued_.load(std::memory_order_acquire) == COMPLETE;
+    return state_and_queued_.load(MemoryOrder::acquire) == COMPLETE;
   }
 
   // Runs `f` unless the `Once` is complete, or waits for the thread that runs
@@ -105,12 +106,10 @@ class Once {
   VORX_API void wait(bool ignore_poisoning, const Location& location);
 
   // The state without synchronisation, for a caller with exclusive access.
-  u32 state_exclusive() const noexcept {
-    return state_and_queued_.load(std::memory_order_relaxed);
-  }
+  u32 state_exclusive() const noexcept { return state_and_queued_.load(MemoryOrder::relaxed); }
   // Sets the state with exclusive access (taking the value out of a cell).
   void set_state_exclusive(u32 state) noexcept {
-    state_and_queued_.store(state, std::memory_order_relaxed);
+    state_and_queued_.store(state, MemoryOrder::relaxed);
   }
 
  private:

@@ -4,15 +4,17 @@
 
 namespace vorx::sys::sync::rwlock::futex {
 
+using core::sync::MemoryOrder;
+
 using core::panicking::Location;
 using sync::futex::futex_wait;
 using sync::futex::futex_wake;
 using sync::futex::futex_wake_all;
 
 namespace {
-constexpr std::memory_order relaxed = std::memory_order_relaxed;
-constexpr std::memory_order acquire = std::memory_order_acquire;
-constexpr std::memory_order release = std::memory_order_release;
+constexpr MemoryOrder relaxed = MemoryOrder::relaxed;
+constexpr MemoryOrder acquire = MemoryOrder::acquire;
+constexpr MemoryOrder release = MemoryOrder::release;
 }  // namespace
 
 // Re-reads `state` while a writer holds the lock and nobody waits, at most

@@ -10,14 +10,15 @@
 // stores while the process has one thread); the rest is out of line.
 #pragma once
 
-#include <atomic>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/sys/sync/futex/futex.hpp"
 #include "vorx/std/sys/sync/single_threaded.hpp"
 
 namespace vorx::sys::sync::rwlock::futex {
+
+using core::sync::MemoryOrder;
 
 using sync::futex::Futex;
 
@@ -36,15 +37,15 @@ class RwLock {
 
   // Takes a read lock if no writer holds or awaits the lock; never waits.
   bool try_read() noexcept {
-    u32 state = state_.load(std::memory_order_relaxed);
+    u32 state = state_.load(MemoryOrder::relaxed);
     if (single_threaded()) {
       if (!is_read_lockable(state)) return false;
-      state_.store(state + READ_LOCKED, std::memory_order_relaxed);
+      state_.store(state + READ_LOCKED, MemoryOrder::relaxed);
       return true;
     }
     while (is_read_lockable(state)) {
-      if (state_.compare_exchange_weak(state, state + READ_LOCKED, std::memory_order_acquire,
-                                       std::memory_order_relaxed))
+      if (state_.compare_exchange_weak(state, state + READ_LOCKED, MemoryOrder::acquire,
+                                       MemoryOrder::relaxed))
         return true;
     }
     return false;
@@ -54,29 +55,30 @@ class RwLock {
   // Panics with "too many active read locks on RwLock" when the reader count
   // is exhausted.
   void read() {
-    u32 state = state_.load(std::memory_order_relaxed);
+    u32 state = state_.load(MemoryOrder::relaxed);
     if (single_threaded()) {
-      if (is_read_lockable(state)) state_.store(state + READ_LOCKED, std::memory_order_relaxed);
+      if (is_read_lockable(state))
+        state_.store(state + READ_LOCKED, MemoryOrder::relaxed);
       else read_contended();
       return;
     }
     if (!is_read_lockable(state) ||
-        !state_.compare_exchange_weak(state, state + READ_LOCKED, std::memory_order_acquire,
-                                      std::memory_order_relaxed))
+        !state_.compare_exchange_weak(state, state + READ_LOCKED, MemoryOrder::acquire,
+                                      MemoryOrder::relaxed))
       read_contended();
   }
 
   // Takes the write lock if the lock is free; never waits.
   bool try_write() noexcept {
-    u32 state = state_.load(std::memory_order_relaxed);
+    u32 state = state_.load(MemoryOrder::relaxed);
     if (single_threaded()) {
       if (!is_unlocked(state)) return false;
-      state_.store(state + WRITE_LOCKED, std::memory_order_relaxed);
+      state_.store(state + WRITE_LOCKED, MemoryOrder::relaxed);
       return true;
     }
     while (is_unlocked(state)) {
-      if (state_.compare_exchange_weak(state, state + WRITE_LOCKED, std::memory_order_acquire,
-                                       std::memory_order_relaxed))
+      if (state_.compare_exchange_weak(state, state + WRITE_LOCKED, MemoryOrder::acquire,
+                                       MemoryOrder::relaxed))
         return true;
     }
     return false;
@@ -85,15 +87,15 @@ class RwLock {
   // Takes the write lock, sleeping while anybody holds the lock.
   void write() {
     if (single_threaded()) {
-      if (state_.load(std::memory_order_relaxed) == 0)
-        state_.store(WRITE_LOCKED, std::memory_order_relaxed);
+      if (state_.load(MemoryOrder::relaxed) == 0)
+        state_.store(WRITE_LOCKED, MemoryOrder::relaxed);
       else
         write_contended();
       return;
     }
     u32 expected = 0;
-    if (!state_.compare_exchange_weak(expected, WRITE_LOCKED, std::memory_order_acquire,
-                                      std::memory_order_relaxed))
+    if (!state_.compare_exchange_weak(expected, WRITE_LOCKED, MemoryOrder::acquire,
+                                      MemoryOrder::relaxed))
       write_contended();
   }
 
@@ -102,10 +104,10 @@ class RwLock {
   void read_unlock() {
     u32 state;
     if (single_threaded()) {
-      state = state_.load(std::memory_order_relaxed) - READ_LOCKED;
-      state_.store(state, std::memory_order_relaxed);
+      state = state_.load(MemoryOrder::relaxed) - READ_LOCKED;
+      state_.store(state, MemoryOrder::relaxed);
     } else {
-      state = state_.fetch_sub(READ_LOCKED, std::memory_order_release) - READ_LOCKED;
+      state = state_.fetch_sub(READ_LOCKED, MemoryOrder::release) - READ_LOCKED;
     }
     if ((state & ~READERS_WAITING) == WRITERS_WAITING) wake_writer_or_readers(state);
   }
@@ -114,10 +116,10 @@ class RwLock {
   void write_unlock() {
     u32 state;
     if (single_threaded()) {
-      state = state_.load(std::memory_order_relaxed) - WRITE_LOCKED;
-      state_.store(state, std::memory_order_relaxed);
+      state = state_.load(MemoryOrder::relaxed) - WRITE_LOCKED;
+      state_.store(state, MemoryOrder::relaxed);
     } else {
-      state = state_.fetch_sub(WRITE_LOCKED, std::memory_order_release) - WRITE_LOCKED;
+      state = state_.fetch_sub(WRITE_LOCKED, MemoryOrder::release) - WRITE_LOCKED;
     }
     if (has_readers_waiting(state) || has_writers_waiting(state)) wake_writer_or_readers(state);
   }

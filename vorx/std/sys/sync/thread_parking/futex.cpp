@@ -4,6 +4,8 @@
 
 namespace vorx::sys::sync::thread_parking::futex {
 
+using core::sync::MemoryOrder;
+
 using sync::futex::futex_wait;
 using sync::futex::futex_wake;
 
@@ -18,10 +20,10 @@ bool Parker::spin_for_token() noexcept {
   // Back to empty while awake, so that an unpark meanwhile leaves its token
   // without a wake-up call. A token that came already is taken.
   u32 state = PARKED;
-  if (!state_.compare_exchange_strong(state, EMPTY, std::memory_order_acquire, std::memory_order_relaxed))
+  if (!state_.compare_exchange_strong(state, EMPTY, MemoryOrder::acquire, MemoryOrder::relaxed))
     return take_token();
   for (int i = 0; i < kSpinReads + kSpinYields; ++i) {
-    if (state_.load(std::memory_order_relaxed) == NOTIFIED) return take_token();
+    if (state_.load(MemoryOrder::relaxed) == NOTIFIED) return take_token();
     if (i < kSpinReads) {
       __builtin_ia32_pause();
     } else {
@@ -29,11 +31,11 @@ bool Parker::spin_for_token() noexcept {
     }
   }
   // Nothing came: announce the sleep as park does.
-  return state_.fetch_sub(1, std::memory_order_acquire) == NOTIFIED;
+  return state_.fetch_sub(1, MemoryOrder::acquire) == NOTIFIED;
 }
 
 bool Parker::take_token() noexcept {
-  state_.exchange(EMPTY, std::memory_order_acquire);
+  state_.exchange(EMPTY, MemoryOrder::acquire);
   return true;
 }
 
@@ -44,8 +46,7 @@ void Parker::park_slow() {
     // A wake-up without a token (spurious, or a stale wake of the word)
     // sleeps again.
     u32 expected = NOTIFIED;
-    if (state_.compare_exchange_strong(expected, EMPTY, std::memory_order_acquire,
-                                       std::memory_order_relaxed))
+    if (state_.compare_exchange_strong(expected, EMPTY, MemoryOrder::acquire, MemoryOrder::relaxed))
       return;
   }
 }
@@ -53,7 +54,7 @@ void Parker::park_slow() {
 void Parker::park_timeout_slow(core::time::Duration timeout) {
   if (spin_for_token()) return;
   futex_wait(state_, PARKED, core::Some(timeout));
-  state_.exchange(EMPTY, std::memory_order_acquire);
+  state_.exchange(EMPTY, MemoryOrder::acquire);
 }
 
 void Parker::wake() noexcept { futex_wake(state_); }

@@ -13,14 +13,15 @@
 // visible to the owner after the matching park returns.
 #pragma once
 
-#include <atomic>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/sync/atomic.hpp"
 #include "vorx/core/time/duration.hpp"
 #include "vorx/std/sys/sync/futex/futex.hpp"
 
 namespace vorx::sys::sync::thread_parking::futex {
+
+using core::sync::MemoryOrder;
 
 using sync::futex::Futex;
 
@@ -40,18 +41,18 @@ class Parker {
   // Blocks until a token is there and takes it. Only the owner parks.
   void park() {
     // notified -> empty takes the token; empty -> parked announces a sleeper.
-    if (state_.fetch_sub(1, std::memory_order_acquire) != NOTIFIED) park_slow();
+    if (state_.fetch_sub(1, MemoryOrder::acquire) != NOTIFIED) park_slow();
   }
 
   // As park, but gives up after `timeout`; the word is empty on return
   // whether a token came, the time ran out or the wake-up was spurious.
   void park_timeout(core::time::Duration timeout) {
-    if (state_.fetch_sub(1, std::memory_order_acquire) != NOTIFIED) park_timeout_slow(timeout);
+    if (state_.fetch_sub(1, MemoryOrder::acquire) != NOTIFIED) park_timeout_slow(timeout);
   }
 
   // Leaves a token and wakes the owner if it sleeps.
   void unpark() noexcept {
-    if (state_.exchange(NOTIFIED, std::memory_order_release) == PARKED) wake();
+    if (state_.exchange(NOTIFIED, MemoryOrder::release) == PARKED) wake();
   }
 
   // The slow halves: the word is parked, sleep on it.

@@ -17,6 +17,7 @@
 
 #include <type_traits>
 
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/std/sys/thread_local/destructors.hpp"
 #include "vorx/std/sys/thread_local/native/drop_guard.hpp"
@@ -25,7 +26,7 @@ namespace vorx::sys::thread_local_::native {
 
 template <class Raw, void (*Drop)(Raw*)>
 class EagerStorage {
-  static_assert(std::is_trivially_destructible_v<Raw>, "the C++ runtime would register its own destructor");
+  static_assert(core::traits::is_trivially_destructible<Raw>, "the C++ runtime would register its own destructor");
 
  public:
   static constexpr u8 ALIVE = 0;

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "vorx/core/base/construct.hpp"
+#include "vorx/core/base/traits.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/std/sys/thread_local/destructors.hpp"
 #include "vorx/std/sys/thread_local/native/drop_guard.hpp"
@@ -65,7 +66,7 @@ class LazyStorage {
     state_ = INITIALIZING;
     // Placement new of the returned prvalue: made where it stays, no move.
     ::new (static_cast<void*>(bytes_)) T(std::forward<I>(init)());
-    if constexpr (!std::is_trivially_destructible_v<T>) destructors::register_destructor(this, &destroy);
+    if constexpr (!core::traits::is_trivially_destructible<T>) destructors::register_destructor(this, &destroy);
     state_ = ALIVE;
     return value();
   }

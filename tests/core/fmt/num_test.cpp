@@ -156,8 +156,9 @@ TEST(Integers, DigitCountAtEveryPowerOfTen) {
   EXPECT_EQ(count_digits(~vorx::u64{0}), 20u);
 }
 
-// The digit writer against snprintf: every value below 10^6, both sides of
-// every power of ten and of two, and random values of every length.
+// The digit writer, backwards from an end and forwards from a start, against
+// snprintf: every value below 10^6, both sides of every power of ten and of
+// two, and random values of every length.
 TEST(Integers, DigitWriterMatchesReference) {
   const auto check_one = [](vorx::u64 n) {
     char want[32];
@@ -170,6 +171,14 @@ TEST(Integers, DigitWriterMatchesReference) {
     ASSERT_EQ(std::string(start, end), want) << n;
     ASSERT_EQ(std::string(buf, start) + std::string(end, buf + sizeof buf),
               std::string(static_cast<size_t>(start - buf) + 4, '#'))
+        << "wrote outside the digits for " << n;
+    // Forwards from a start: the count, and nothing after the digits.
+    std::memset(buf, '#', sizeof buf);
+    const unsigned len = vorx::core::num::imp::fmt::write_decimal(n, buf + 4);
+    ASSERT_EQ(len, std::strlen(want)) << n;
+    ASSERT_EQ(std::string(buf + 4, len), want) << n;
+    ASSERT_EQ(std::string(buf, 4) + std::string(buf + 4 + len, buf + sizeof buf),
+              std::string(sizeof buf - len, '#'))
         << "wrote outside the digits for " << n;
   };
   for (vorx::u64 n = 0; n < 1000000; ++n) check_one(n);

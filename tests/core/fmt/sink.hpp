@@ -38,10 +38,14 @@ std::string render(const A&... args) {
   EXPECT_EQ(direct.calls, coded.calls) << "the byte code and the direct render write differently";
   EXPECT_EQ(direct_ok, coded_ok);
   if (!direct_ok) return "<error>";
-  // A String lends its tail: plain integers are written into it in place.
+  // A String lends its tail: plain integers are written into it in place,
+  // counted first when the tail is short and not when it has room.
   vorx::String in_place;
   EXPECT_TRUE(vorx::write<S>(in_place, args...).is_ok());
   EXPECT_EQ(std::string_view(in_place), direct.text) << "writing in place into a String differs";
+  vorx::String roomy = vorx::String::with_capacity(direct.text.size() + 64);
+  EXPECT_TRUE(vorx::write<S>(roomy, args...).is_ok());
+  EXPECT_EQ(std::string_view(roomy), direct.text) << "writing in place into a String with room differs";
   return direct.text;
 }
 

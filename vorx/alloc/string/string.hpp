@@ -92,6 +92,8 @@ class String {
   }
   // Adds `n` bytes written into the room reserve_tail gave (UTF-8).
   void commit_tail(usize n) noexcept { bytes_.set_len(bytes_.size() + n); }
+  // The room at the end without growing: capacity() - len().
+  usize tail_room() const noexcept { return bytes_.capacity() - bytes_.size(); }
 
   // Appends `text`, which may be (a part of) this string.
   String& operator+=(Str text) {

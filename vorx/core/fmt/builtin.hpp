@@ -124,10 +124,10 @@ struct Display<T, void> {
       // Without width or "+" the number is its sign and digits, written at once.
       if ((f.options().flags & (flags::kWidthGiven | flags::kSignPlus)) == 0) [[likely]] {
         char buf[core::num::imp::fmt::kMaxU64Digits + 1];
-        char* const end = buf + sizeof buf;
-        char* p = core::num::imp::fmt::decimal_u64(num::detail::magnitude(v), end);
-        if (!num::detail::nonnegative(v)) *--p = '-';
-        return f.write_str(Str(p, static_cast<usize>(end - p)));
+        buf[0] = '-';  // the first digit overwrites it for a nonnegative number
+        const usize sign = num::detail::nonnegative(v) ? 0 : 1;
+        const unsigned digits = core::num::imp::fmt::write_decimal(num::detail::magnitude(v), buf + sign);
+        return f.write_str(Str(buf, sign + digits));
       }
       return num::fmt_u64(num::detail::magnitude(v), num::detail::nonnegative(v), f);
     }

@@ -15,18 +15,13 @@ constexpr u64 k1e16 = 10000000000000000ull;
 
 using core::num::imp::fmt::decimal_u64;
 using core::num::imp::fmt::kMaxU64Digits;
-using core::num::imp::fmt::put_four;
 
 // Exactly 16 digits of `n` (below 10^16), zero-filled, ending at `end`.
 inline char* sixteen_digits(u64 n, char* end) noexcept {
-  char* p = end;
-  for (int i = 0; i < 4; ++i) {
-    const u64 q = n / 10000;
-    put_four(p, static_cast<u32>(n - q * 10000));
-    p -= 4;
-    n = q;
-  }
-  return p;
+  const u64 high = n / 100000000;
+  core::num::imp::fmt::detail::exact_digits<8>(high, end - 16);
+  core::num::imp::fmt::detail::exact_digits<8>(n - high * 100000000, end - 8);
+  return end - 16;
 }
 
 // n / 10^16 and n % 10^16 for a 128-bit n. 10^16 = 2^16 * 5^16, so the

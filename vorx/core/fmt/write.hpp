@@ -55,12 +55,14 @@ concept Sink = requires(T& s, Str text) {
 };
 
 // A sink that can also lend its tail for writing in place: `reserve_tail(n)`
-// returns room for n bytes, `commit_tail(k)` adds the k bytes written there.
+// returns room for n bytes, `commit_tail(k)` adds the k bytes written there,
+// and `tail_room()` tells how many bytes the tail has without reserving.
 // The C++ front end formats plain integers straight into such a sink.
 template <class T>
-concept DirectSink = Sink<T> && requires(T& s, usize n) {
+concept DirectSink = Sink<T> && requires(T& s, const T& cs, usize n) {
   { s.reserve_tail(n) } -> std::same_as<char*>;
   s.commit_tail(n);
+  { cs.tail_room() } -> std::same_as<usize>;
 };
 
 namespace detail {

@@ -145,17 +145,21 @@ constexpr bool plain_decimal(const Placeholder& ph) {
   }
 }
 
-// Writes a plain decimal integer in place at the sink's tail.
+// Writes a plain decimal integer in place at the sink's tail. When the tail
+// already has room for the longest number the digits go there without
+// being counted first (the writer finds the length as it goes); otherwise
+// the sink reserves exactly what the number needs, so that it grows as it
+// would for a write_str of the same text.
 template <class Out, class T>
 Result write_decimal_in_place(Out& out, const T& v) {
   const u64 magnitude = num::detail::magnitude(v);
   const usize sign = num::detail::nonnegative(v) ? 0 : 1;
-  const unsigned digits = core::num::imp::fmt::count_digits(magnitude);
-  const usize len = digits + sign;
-  char* dst = out.reserve_tail(len);
-  if (sign) dst[0] = '-';
-  core::num::imp::fmt::decimal_u64(magnitude, dst + len);
-  out.commit_tail(len);
+  constexpr usize kLongest = core::num::imp::fmt::kMaxU64Digits + 1;
+  char* const dst = out.tail_room() >= kLongest
+                        ? out.reserve_tail(0)
+                        : out.reserve_tail(sign + core::num::imp::fmt::count_digits(magnitude));
+  dst[0] = '-';  // the first digit overwrites it for a nonnegative number
+  out.commit_tail(sign + core::num::imp::fmt::write_decimal_inline(magnitude, dst + sign));
   return Ok();
 }
 

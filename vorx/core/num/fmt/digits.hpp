@@ -2,6 +2,10 @@
 // The integer renderers, the exponent form, the parts writer and the fatal
 // paths (through core/fmt/decimal.hpp) all use it. Inline so that the common
 // "{}" of an integer formats without leaving the caller.
+//
+//   char buf[kMaxU64Digits];
+//   unsigned n = write_decimal(v, buf);        // forwards from buf
+//   char* start = decimal_u64(v, buf + sizeof buf);  // backwards from an end
 #pragma once
 
 #include "vorx/core/base/types.hpp"
@@ -20,14 +24,8 @@ inline constexpr char kDigitPairs[201] =
 // The most digits of a u64.
 inline constexpr usize kMaxU64Digits = 20;
 
-inline void put_pair(char* p, u32 v) noexcept { __builtin_memcpy(p, kDigitPairs + 2 * v, 2); }
-
-// Four digits of `v` (below 10000) ending at `p`.
-inline void put_four(char* p, u32 v) noexcept {
-  const u32 hi = (v * 5243) >> 19;  // v / 100 for v < 10000
-  put_pair(p - 4, hi);
-  put_pair(p - 2, v - hi * 100);
-}
+// The two digits of `v` (below 100) at `p`.
+inline void put_pair(char* p, u64 v) noexcept { __builtin_memcpy(p, kDigitPairs + 2 * v, 2); }
 
 // 10^0 to 10^19.
 inline constexpr u64 kPow10[] = {1ull,
@@ -59,32 +57,113 @@ inline unsigned count_digits(u64 n) noexcept {
   return t + 1 - ((n | 1) < kPow10[t]);
 }
 
-// Writes the digits of `n` so that they end at `end`; returns their start.
-// Nothing before the start is touched. Four digits a step from the low end
-// while more than four remain, then the leading one to four digits in 32-bit
-// arithmetic: two more, and the last two or the last one. Divisions by
-// constants compile to multiplications by reciprocals.
-inline char* decimal_u64(u64 n, char* end) noexcept {
-  char* p = end;
-  while (n >= 10000) {
-    const u64 q = n / 10000;
-    put_four(p, static_cast<u32>(n - q * 10000));
-    p -= 4;
-    n = q;
+namespace detail {
+
+// ceil(2^64 / 100^j): the digits of a number below 100^j as a fraction of
+// 64 bits, for j = 1 to 4.
+inline constexpr u64 kFraction[5] = {0, ~u64{0} / 100 + 1, ~u64{0} / 10000 + 1, ~u64{0} / 1000000 + 1,
+                                     ~u64{0} / 100000000 + 1};
+
+// f * m as 128 bits: returns the high half and leaves the low half in `f`.
+// One widening multiplication; GCC passes the halves of a 128-bit product
+// through the stack when it is spelled in C++, so the instruction is spelled
+// out.
+[[gnu::always_inline]] inline u64 mul_wide(u64& f, u64 m) noexcept {
+#if defined(__x86_64__)
+  u64 high;
+  asm("mulq %2" : "+a"(f), "=d"(high) : "r"(m) : "cc");
+  return high;
+#else
+  const u128 t = static_cast<u128>(f) * m;
+  f = static_cast<u64>(t);
+  return static_cast<u64>(t >> 64);
+#endif
+}
+
+// N more pairs of digits at `p`, taken from the top of the fraction `f`:
+// each pair is the integral part of f * 100.
+template <unsigned N>
+[[gnu::always_inline]] inline void fraction_pairs(u64 f, char* p) noexcept {
+  if constexpr (N > 0) {
+    put_pair(p, mul_wide(f, 100));
+    fraction_pairs<N - 1>(f, p + 2);
   }
-  u32 v = static_cast<u32>(n);  // the leading digits, below 10000 (0 only for 0)
-  if (v >= 100) {
-    const u32 q = (v * 5243) >> 19;  // v / 100
-    p -= 2;
-    put_pair(p, v - q * 100);
-    v = q;
-  }
-  if (v >= 10) {
-    p -= 2;
+}
+
+// Exactly D digits of `v` (below 10^D, D <= 10) at `p`, with leading zeros if
+// `v` is shorter. Above two digits, one multiplication turns `v` into its
+// leading one or two digits and a 64-bit fraction for the rest, and each
+// further pair is the integral part of the fraction times 100: a short chain
+// of multiplications and no division. The fraction exceeds the exact
+// v / 10^(D - lead digits) by less than v / 2^64, an error that the products
+// by 100 scale as they scale the digits; the digits stay exact while it is
+// below one unit of the last digit, 10^-(D - lead digits), which holds for D
+// up to 10 (10^10 * 10^8 < 2^64).
+template <unsigned D>
+[[gnu::always_inline]] inline void exact_digits(u64 v, char* p) noexcept {
+  static_assert(D >= 1 && D <= 10);
+  if constexpr (D == 1) {
+    *p = static_cast<char>('0' + v);
+  } else if constexpr (D == 2) {
     put_pair(p, v);
   } else {
-    *--p = static_cast<char>('0' + v);
+    constexpr unsigned kPairs = (D - 1) / 2;  // after the lead
+    u64 f = v;
+    const u64 lead = mul_wide(f, kFraction[kPairs]);
+    if constexpr (D % 2 == 1) *p = static_cast<char>('0' + lead);
+    else put_pair(p, lead);
+    fraction_pairs<kPairs>(f, p + 2 - D % 2);
   }
+}
+
+// The digits of `v` (below 10^Hi, at least 10^(Lo-1) unless Lo is 1) at
+// `p`; returns their number. Chooses the length by comparisons of the value,
+// which do not wait for a digit count and which the branch predictor learns
+// better than a jump on the length.
+template <unsigned Lo, unsigned Hi>
+[[gnu::always_inline]] inline unsigned short_digits(u64 v, char* p) noexcept {
+  if constexpr (Lo == Hi) {
+    exact_digits<Lo>(v, p);
+    return Lo;
+  } else {
+    constexpr unsigned kMid = (Lo + Hi) / 2;
+    if (v < kPow10[kMid]) return short_digits<Lo, kMid>(v, p);
+    return short_digits<kMid + 1, Hi>(v, p);
+  }
+}
+
+}  // namespace detail
+
+// Writes the digits of `n` starting at `p` and returns their number,
+// count_digits(n): nothing before `p` or after the digits is touched. Up to
+// ten digits at once; a longer number is its leading digits (n / 10^10) and
+// ten more. One copy of the length choice serves both.
+//
+// Always inlined (about 1 KiB of code) only where a plain integer is
+// formatted into a sink's tail, where a call measured about 15 % slower;
+// everything else calls write_decimal.
+[[gnu::always_inline]] inline unsigned write_decimal_inline(u64 n, char* p) noexcept {
+  const bool longer = n >= kPow10[10];
+  u64 lead = n;
+  u64 low = 0;
+  if (longer) {
+    lead = n / kPow10[10];
+    low = n - lead * kPow10[10];
+  }
+  const unsigned k = detail::short_digits<1, 10>(lead, p);
+  if (!longer) return k;
+  detail::exact_digits<10>(low, p + k);
+  return k + 10;
+}
+
+// The same, left to the compiler to inline or call.
+inline unsigned write_decimal(u64 n, char* p) noexcept { return write_decimal_inline(n, p); }
+
+// Writes the digits of `n` so that they end at `end`; returns their start.
+// Nothing before the start is touched.
+inline char* decimal_u64(u64 n, char* end) noexcept {
+  char* const p = end - count_digits(n);
+  write_decimal(n, p);
   return p;
 }
 

@@ -27,7 +27,7 @@ core::fmt::Result Part::write(core::fmt::Write out) const {
     }
     case Kind::Num: {
       char buf[kMaxU64Digits];
-      return out.write_str(decimal_str(num, buf + sizeof buf));
+      return out.write_str(Str(buf, write_decimal(num, buf)));
     }
     case Kind::Copy: return out.write_str(bytes);
   }

@@ -102,7 +102,7 @@ struct TextOut {
       overflow = true;
       return;
     }
-    core::num::imp::fmt::decimal_u64(v, buf + len + n);
+    core::num::imp::fmt::write_decimal(v, buf + len);
     len += n;
   }
   usize capacity() const noexcept { return ~usize{0}; }

@@ -9,6 +9,7 @@
 #include "vorx/core/fmt/impls/std.hpp"
 #include "vorx/core/fmt/impls/vocabulary.hpp"
 #include "vorx/core/fmt/builtin.hpp"
+#include "vorx/core/io/error.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/slice/slice.hpp"
@@ -277,6 +278,33 @@ TEST(Result, AsRefViewsEitherSideInPlace) {
   EXPECT_EQ(vorx::testing::render<"{:?} {:?}">(ok.as_ref(), err.as_ref()), "Ok(\"abcd\") Err(\"worse\")");
 }
 
+TEST(Result, AsRefOfAResultWithoutAValueViewsTheError) {
+  Result<void, Str> ok = Ok();
+  Result<void, Str> err = Err(Str("bad"));
+  const Result<void, Str>& const_err = err;
+  Result<void, const Str&> view = const_err.as_ref();
+  EXPECT_TRUE(ok.as_ref().is_ok());
+  ok.as_ref().unwrap();
+  EXPECT_TRUE(view.is_err());
+  EXPECT_EQ(&view.unwrap_err(), &err.error());
+  EXPECT_EQ(&*err.as_ref().err_opt(), &err.error());
+  EXPECT_TRUE(ok.as_ref().err_opt().is_none());
+  EXPECT_TRUE(err.as_ref().is_err_and([](Str e) { return e == "bad"; }));
+  err.as_mut().unwrap_err() = Str("worse");
+  EXPECT_EQ(err.error(), "worse");
+  EXPECT_EQ(err.as_ref().cloned(), err);
+  EXPECT_EQ(ok.as_ref().cloned(), ok);
+  view = err.as_mut();  // a mutable view converts to a const one
+  EXPECT_EQ(view, err.as_ref());
+  EXPECT_FALSE(view == ok.as_ref());
+  EXPECT_EQ(vorx::testing::render<"{:?} {:?}">(ok.as_ref(), err.as_ref()), "Ok(()) Err(\"worse\")");
+
+  // The one-word I/O result gives the same view.
+  core::io::Result<void> io_err = Err(core::io::Error::from(core::io::ErrorKind::NotFound));
+  EXPECT_EQ(&io_err.as_ref().unwrap_err(), &io_err.error());
+  EXPECT_TRUE(core::io::Result<void>(Ok()).as_ref().is_ok());
+}
+
 TEST(Result, WrongSideAccessorsPanicWithTheOtherSide) {
   struct Case {
     int line;
@@ -291,6 +319,9 @@ TEST(Result, WrongSideAccessorsPanicWithTheOtherSide) {
       {__LINE__, [] { Result<void, int> r = Ok(); r.unwrap_err(); },
        "called `Result::unwrap_err()` on an `Ok` value: ()"},
       {__LINE__, [] { Result<void, int> r = Ok(); (void)r.err(); }, "called `Result::err()` on an `Ok` value"},
+      {__LINE__, [] { Result<void, int> r = Ok(); r.as_ref().unwrap_err(); },
+       "called `Result::unwrap_err()` on an `Ok` value: ()"},
+      {__LINE__, [] { Result<void, int> r = Err(7); r.as_mut().expect("wanted success"); }, "wanted success: 7"},
       {__LINE__, [] { const Result<int, int> r = Err(5); r.unwrap(); },
        "called `Result::unwrap()` on an `Err` value: 5"},
       {__LINE__, [] { Result<int, int> r = Ok(2); r.as_ref().unwrap_err(); },

@@ -224,6 +224,15 @@ class Result<void, io::Error> {
   // Unchecked access; the caller has tested is_err().
   io::Error& error() noexcept { return error_; }
   const io::Error& error() const noexcept { return error_; }
+  // A view without moving out: Ok, or a reference to the error.
+  Result<void, const io::Error&> as_ref() const noexcept {
+    if (is_ok()) return Ok();
+    return ErrRef(error_);
+  }
+  Result<void, io::Error&> as_mut() noexcept {
+    if (is_ok()) return Ok();
+    return ErrRef(error_);
+  }
   ErrValue<io::Error> err() && { return {std::move(error_)}; }
   Option<io::Error> err_opt() && {
     if (is_ok()) return None;

@@ -398,6 +398,10 @@ class Result<void, E> {
 
   constexpr E& error() noexcept { return *error_; }
   constexpr const E& error() const noexcept { return *error_; }
+  // A view of this Result without moving out of it: Ok, or a reference to
+  // the error; as_mut() views it mutably.
+  constexpr Result<void, const E&> as_ref() const noexcept;
+  constexpr Result<void, E&> as_mut() noexcept;
   // The error, to propagate (see Result<T, E>::err); panics on Ok.
   constexpr ErrValue<E> err(Location loc = Location::caller()) && {
     if (error_.is_none()) [[unlikely]] err_failed(loc);

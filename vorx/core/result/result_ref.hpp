@@ -247,6 +247,89 @@ class Result<T&, E&> {
   bool ok_;
 };
 
+// Result<void, E&>: what as_ref() and as_mut() of a Result<void, E> give:
+// success, or a reference to the error. Owns nothing and copies freely.
+template <class E>
+class Result<void, E&> {
+  using Location = panicking::Location;
+
+ public:
+  using value_type = void;
+  using error_type = E&;
+
+  constexpr Result(OkValue<void>) noexcept {}
+  template <class U>
+    requires std::is_convertible_v<U*, E*>
+  constexpr Result(ErrRefValue<U> err) noexcept : error_(err.ptr) {}
+  // A view of a mutable Result converts to the view of a const one.
+  template <class F>
+    requires(std::is_convertible_v<F*, E*> && !std::is_same_v<F, E>)
+  constexpr Result(Result<void, F&> other) noexcept
+      : error_(other.is_ok() ? nullptr : core::addressof(other.error())) {}
+
+  constexpr bool is_ok() const noexcept { return error_ == nullptr; }
+  constexpr bool is_err() const noexcept { return error_ != nullptr; }
+  template <class P>
+  constexpr bool is_err_and(P&& pred) const {
+    return error_ != nullptr && static_cast<bool>(std::forward<P>(pred)(*error_));
+  }
+
+  // Panics with the error's Debug form.
+  constexpr void unwrap(Location loc = Location::caller()) const {
+    if (error_ != nullptr) fail(kUnwrapMessage, loc);
+  }
+  constexpr void expect(Str message, Location loc = Location::caller()) const {
+    if (error_ != nullptr) fail(message, loc);
+  }
+  // The referenced error; panics on Ok.
+  constexpr E& unwrap_err(Location loc = Location::caller()) const {
+    if (error_ == nullptr) fail_ok(kUnwrapErrMessage, loc);
+    return *error_;
+  }
+  constexpr E& expect_err(Str message, Location loc = Location::caller()) const {
+    if (error_ == nullptr) fail_ok(message, loc);
+    return *error_;
+  }
+
+  // Unchecked access; the caller has tested the side.
+  constexpr E& error() const noexcept { return *error_; }
+  constexpr Option<E&> err_opt() const noexcept { return Option<E&>::from_ptr(error_); }
+  // The error copied into an owning Result.
+  constexpr Result<void, std::remove_const_t<E>> cloned() const {
+    if (error_ == nullptr) return Ok();
+    return ErrValue<std::remove_const_t<E>>{*error_};
+  }
+
+  friend constexpr bool operator==(const Result& a, const Result& b) {
+    if (a.is_ok() || b.is_ok()) return a.is_ok() == b.is_ok();
+    return *a.error_ == *b.error_;
+  }
+
+ private:
+  static constexpr Str kUnwrapMessage = "called `Result::unwrap()` on an `Err` value";
+  static constexpr Str kUnwrapErrMessage = "called `Result::unwrap_err()` on an `Ok` value";
+
+  [[noreturn]] void fail(Str message, const Location& loc) const {
+    detail::unwrap_failed(message, error_, &detail::debug_thunk<std::remove_const_t<E>>, loc);
+  }
+  [[noreturn]] static void fail_ok(Str message, const Location& loc) {
+    detail::unwrap_failed(message, nullptr, &detail::debug_unit, loc);
+  }
+
+  E* error_ = nullptr;
+};
+
+template <class E>
+constexpr Result<void, const E&> Result<void, E>::as_ref() const noexcept {
+  if (error_.is_none()) return Ok();
+  return ErrRef(*error_);
+}
+template <class E>
+constexpr Result<void, E&> Result<void, E>::as_mut() noexcept {
+  if (error_.is_none()) return Ok();
+  return ErrRef(*error_);
+}
+
 template <class T, class E>
 constexpr Result<const T&, const E&> Result<T, E>::as_ref(Location loc) const {
   if (state_ == kOk) return OkRef(value_);

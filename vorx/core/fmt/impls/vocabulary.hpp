@@ -36,7 +36,7 @@ struct Debug<core::Result<T, E>, void> {
   }
 };
 template <class E>
-  requires Implements<Debug, E>
+  requires Implements<Debug, std::remove_cvref_t<E>>
 struct Debug<core::Result<void, E>, void> {
   static Result fmt(const core::Result<void, E>& r, Formatter& f) {
     if (r.is_ok()) {

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "vorx/alloc/io/internal/utf8.hpp"
 #include "vorx/core/io/messages.hpp"
+#include "vorx/core/str/from_utf8.hpp"
 
 namespace vorx::alloc::io {
 
@@ -99,7 +99,7 @@ Result<usize> append_to_string(String& s, Result<usize> (*append)(void*, Vec<u8>
   Vec<u8>& bytes = s.as_mut_vec();
   const usize old_len = bytes.len();
   Result<usize> r = append(ctx, bytes);
-  if (internal::is_valid_utf8(bytes.data() + old_len, bytes.len() - old_len)) return r;
+  if (core::str::from_utf8(Slice<const u8>(bytes.data() + old_len, bytes.len() - old_len)).is_ok()) return r;
   bytes.truncate(old_len);
   if (r.is_err()) return r;
   return Err(Error(core::io::messages::INVALID_UTF8));

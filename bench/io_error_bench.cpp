@@ -15,49 +15,12 @@
 #include "vorx/std/io/error.hpp"
 #include "vorx/alloc/io/error_new.hpp"
 
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void __libc_free(void*);
-}
-
 namespace {
 std::atomic<unsigned long> g_allocations{0};
-void counted() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+void note_c_allocation() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
 }  // namespace
 
-extern "C" {
-void* malloc(size_t n) {
-  counted();
-  return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t size) {
-  counted();
-  return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t n) {
-  counted();
-  return __libc_realloc(p, n);
-}
-int posix_memalign(void** out, size_t align, size_t n) {
-  counted();
-  void* p = __libc_memalign(align, n);
-  if (p == nullptr) return ENOMEM;
-  *out = p;
-  return 0;
-}
-void* aligned_alloc(size_t align, size_t n) {
-  counted();
-  return __libc_memalign(align, n);
-}
-void* memalign(size_t align, size_t n) {
-  counted();
-  return __libc_memalign(align, n);
-}
-void free(void* p) { __libc_free(p); }
-}
+#include "tests/support/wrapped_c_allocator.hpp"
 
 namespace {
 

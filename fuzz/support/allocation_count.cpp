@@ -35,41 +35,10 @@ void on_free(const volatile void*) {}
 
 #else
 
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void __libc_free(void*);
+namespace {
+void note_c_allocation() { count.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
 
-void* malloc(size_t n) {
-  count.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t size) {
-  count.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t n) {
-  count.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, n);
-}
-int posix_memalign(void** out, size_t align, size_t n) {
-  count.fetch_add(1, std::memory_order_relaxed);
-  void* p = __libc_memalign(align, n);
-  if (p == nullptr) return ENOMEM;
-  *out = p;
-  return 0;
-}
-void* aligned_alloc(size_t align, size_t n) {
-  count.fetch_add(1, std::memory_order_relaxed);
-  return __libc_memalign(align, n);
-}
-void* memalign(size_t align, size_t n) {
-  count.fetch_add(1, std::memory_order_relaxed);
-  return __libc_memalign(align, n);
-}
-void free(void* p) { __libc_free(p); }
-}
+#include "tests/support/wrapped_c_allocator.hpp"
 
 #endif

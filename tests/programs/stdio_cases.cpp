@@ -106,6 +106,10 @@ int run(const char* mode) {
     while (auto l = lines.next()) vorx::println<"<{}>">(std::move(*l).unwrap());
     return 0;
   }
+  if (!strcmp(mode, "stdin-lines-for")) {
+    for (auto line : vorx::io::stdin().lines()) vorx::println<"<{}>">(std::move(line).unwrap());
+    return 0;
+  }
   if (!strcmp(mode, "reentrant")) {
     vorx::println<"outer {}">(PrintsWhilePrinted{});
     return 0;

@@ -74,9 +74,12 @@ TEST(StdioProcess, LinesFromManyThreadsArriveWhole) {
 }
 
 TEST(StdioProcess, StdinLinesWithoutTheirEnds) {
-  auto r = run_program("stdio_cases", {.args = {"stdin-lines"}, .input = "one\r\ntwo\n\nlast"});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "<one>\n<two>\n<>\n<last>\n");
+  // By next() and by range-for.
+  for (const char* mode : {"stdin-lines", "stdin-lines-for"}) {
+    auto r = run_program("stdio_cases", {.args = {mode}, .input = "one\r\ntwo\n\nlast"});
+    EXPECT_EQ(r.exit_code, 0) << mode;
+    EXPECT_EQ(r.out, "<one>\n<two>\n<>\n<last>\n") << mode;
+  }
 }
 
 TEST(StdioProcess, StdinReadsIntoUninitialisedSpace) {

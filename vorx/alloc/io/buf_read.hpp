@@ -12,6 +12,7 @@
 
 #include "vorx/alloc/io/read.hpp"
 #include "vorx/core/base/export.hpp"
+#include "vorx/core/iter/next_cursor.hpp"
 
 namespace vorx::alloc::io {
 
@@ -65,6 +66,11 @@ class Lines {
     }
     return Some(Result<String>(core::Ok(std::move(line))));
   }
+
+  // Range-for: `for (auto line : reader.lines())`, each a Result<String>.
+  using Cursor = core::iter::NextCursor<Lines>;
+  Cursor begin() { return Cursor(*this); }
+  core::iter::NextSentinel end() const noexcept { return {}; }
 
   B& get_mut() noexcept { return reader_; }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/iter/next_cursor.hpp"
 #include "vorx/core/slice/slice.hpp"
 #include "vorx/core/str/from_utf8.hpp"
 #include "vorx/core/str/str.hpp"
@@ -45,23 +46,9 @@ class Utf8Chunks {
   }
 
   // Range-for support.
-  struct Sentinel {};
-  class Cursor {
-   public:
-    explicit Cursor(Utf8Chunks& chunks) noexcept : chunks_(&chunks), current_(chunks.next()) {}
-    const Utf8Chunk& operator*() const noexcept { return *current_; }
-    Cursor& operator++() noexcept {
-      current_ = chunks_->next();
-      return *this;
-    }
-    bool operator!=(Sentinel) const noexcept { return current_.is_some(); }
-
-   private:
-    Utf8Chunks* chunks_;
-    Option<Utf8Chunk> current_;
-  };
-  Cursor begin() noexcept { return Cursor(*this); }
-  Sentinel end() const noexcept { return {}; }
+  using Cursor = core::iter::NextCursor<Utf8Chunks>;
+  Cursor begin() { return Cursor(*this); }
+  core::iter::NextSentinel end() const noexcept { return {}; }
 
  private:
   Slice<const u8> rest_;

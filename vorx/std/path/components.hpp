@@ -17,6 +17,7 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/fmt/fwd.hpp"
+#include "vorx/core/iter/next_cursor.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/std/ffi/os_str.hpp"
 
@@ -78,23 +79,9 @@ class Components {
   VORX_API Path as_path() const noexcept;
 
   // Range-for over what remains (forward).
-  struct Sentinel {};
-  class Cursor {
-   public:
-    explicit Cursor(Components& c) noexcept : c_(&c), current_(c.next()) {}
-    Component operator*() const noexcept { return *current_; }
-    Cursor& operator++() noexcept {
-      current_ = c_->next();
-      return *this;
-    }
-    bool operator!=(Sentinel) const noexcept { return current_.is_some(); }
-
-   private:
-    Components* c_;
-    Option<Component> current_;
-  };
-  Cursor begin() noexcept { return Cursor(*this); }
-  Sentinel end() const noexcept { return {}; }
+  using Cursor = core::iter::NextCursor<Components>;
+  Cursor begin() { return Cursor(*this); }
+  core::iter::NextSentinel end() const noexcept { return {}; }
 
   // Equality and order of the remaining components (see compare_components).
   friend std::strong_ordering compare_components(Components a, Components b) noexcept;
@@ -144,23 +131,9 @@ class Iter {
   VORX_API Path as_path() const noexcept;
   const Components& components() const noexcept { return inner_; }
 
-  struct Sentinel {};
-  class Cursor {
-   public:
-    explicit Cursor(Iter& it) noexcept : it_(&it), current_(it.next()) {}
-    OsStr operator*() const noexcept { return *current_; }
-    Cursor& operator++() noexcept {
-      current_ = it_->next();
-      return *this;
-    }
-    bool operator!=(Sentinel) const noexcept { return current_.is_some(); }
-
-   private:
-    Iter* it_;
-    Option<OsStr> current_;
-  };
-  Cursor begin() noexcept { return Cursor(*this); }
-  Sentinel end() const noexcept { return {}; }
+  using Cursor = core::iter::NextCursor<Iter>;
+  Cursor begin() { return Cursor(*this); }
+  core::iter::NextSentinel end() const noexcept { return {}; }
 
  private:
   Components inner_;

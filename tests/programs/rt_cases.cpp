@@ -76,8 +76,12 @@ int run(const char* mode) {
 
 }  // namespace
 
+// An entry passed by its name rather than as a lambda.
+vorx::process::ExitCode function_entry() { return vorx::process::ExitCode::from(4); }
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  if (!strcmp(argv[1], "function")) return vorx::rt::start(argc, argv, function_entry);
   const char* mode = argv[1];
   if (!strcmp(mode, "policy")) {
     const int byte = atoi(argv[2]);

@@ -33,6 +33,7 @@ TEST(Start, TheEntryDecidesTheExitCode) {
       {__LINE__, {"void"}, 0, "void entry\n", ""},
       {__LINE__, {"return-minus-one"}, 255, "", ""},
       {__LINE__, {"exit-code"}, 3, "", ""},
+      {__LINE__, {"function"}, 4, "", ""},
       {__LINE__, {"result-ok"}, 0, "", ""},
       {__LINE__, {"result-err"}, 1, "", "Error: Kind(NotFound)\n"},
       {__LINE__, {"panic"}, 101, "",

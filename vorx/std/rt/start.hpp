@@ -60,9 +60,15 @@ inline constexpr MainTable main_table_for{core::dyn_header<F>(),
 template <class F>
 int start(int argc, char** argv, F&& entry, SigpipePolicy policy = SigpipePolicy::Default) {
   using Fn = std::remove_reference_t<F>;
-  MainRef ref{const_cast<std::remove_const_t<Fn>*>(::vorx::core::addressof(entry)), &start_detail::main_table_for<std::remove_const_t<Fn>>};
-  return static_cast<int>(lang_start_internal(ref, argc, reinterpret_cast<const u8* const*>(argv),
-                                              static_cast<u8>(policy)));
+  if constexpr (std::is_function_v<Fn>) {  // a function's name: run it through a pointer
+    Fn* pointer = entry;
+    return start(argc, argv, pointer, policy);
+  } else {
+    MainRef ref{const_cast<std::remove_const_t<Fn>*>(::vorx::core::addressof(entry)),
+                &start_detail::main_table_for<std::remove_const_t<Fn>>};
+    return static_cast<int>(lang_start_internal(ref, argc, reinterpret_cast<const u8* const*>(argv),
+                                                static_cast<u8>(policy)));
+  }
 }
 
 }  // namespace vorx::rt

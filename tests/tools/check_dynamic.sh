@@ -30,5 +30,16 @@ for sym in __vorx_alloc __vorx_dealloc __vorx_realloc __vorx_alloc_zeroed \
            __vorx_panic_cleanup __vorx_drop_panic __vorx_foreign_exception __vorx_abort __vorx_try; do
   grep -qx "$sym" <<<"$exports" || { echo "missing unmangled export: $sym"; status=1; }
 done
+# Every exported variable stays preemptible (the dynamic list names each):
+# a program that reads one directly holds the copy the library must use.
+list=$(dirname "$0")/../../vorx/exported_entry_points.list
+variables=$(readelf --dyn-syms -W "$lib" | awk '$4 == "OBJECT" && $7 != "UND" {print $8}' | grep -v '^_ZT[ISV]' || true)
+for v in $variables; do
+  grep -q "^ *$v;" "$list" || { echo "exported variable not in $list: $v"; status=1; }
+done
+# A pure virtual call must reach the C++ library's handler, not address 0.
+if readelf --dyn-syms -W "$lib" | awk '$7 == "UND"' | grep -q '__cxa_pure_virtual'; then
+  echo "__cxa_pure_virtual is left undefined"; status=1
+fi
 [ $status -eq 0 ] && echo "dynamic section and exports as expected ($(wc -l <<<"$exports") symbols)"
 exit $status

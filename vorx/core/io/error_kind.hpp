@@ -8,6 +8,7 @@
 #pragma once
 
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/str/packed_texts.hpp"
 #include "vorx/core/str/str.hpp"
 
 namespace vorx::core::io {
@@ -62,8 +63,9 @@ enum class ErrorKind : u8 {
 inline constexpr usize kErrorKindCount = 44;
 
 namespace detail {
-// Indexed by the kind's value; the two tables run in parallel.
-inline constexpr Str kErrorKindNames[kErrorKindCount] = {
+// Indexed by the kind's value; the two lists run in parallel.
+struct ErrorKindNameList {
+  static constexpr const char* kTexts[kErrorKindCount] = {
     "NotFound",         "PermissionDenied",   "ConnectionRefused",
     "ConnectionReset",  "HostUnreachable",    "NetworkUnreachable",
     "ConnectionAborted", "NotConnected",      "AddrInUse",
@@ -79,8 +81,10 @@ inline constexpr Str kErrorKindNames[kErrorKindCount] = {
     "Unsupported",      "UnexpectedEof",      "OutOfMemory",
     "InProgress",       "TooManyOpenFiles",   "InputOutputError",
     "Other",            "Uncategorized",
+  };
 };
-inline constexpr Str kErrorKindDescriptions[kErrorKindCount] = {
+struct ErrorKindDescriptionList {
+  static constexpr const char* kTexts[kErrorKindCount] = {
     "entity not found",
     "permission denied",
     "connection refused",
@@ -125,7 +129,10 @@ inline constexpr Str kErrorKindDescriptions[kErrorKindCount] = {
     "input/output error",
     "other error",
     "uncategorized error",
+  };
 };
+inline constexpr auto kErrorKindNames = str::pack_texts<ErrorKindNameList>();
+inline constexpr auto kErrorKindDescriptions = str::pack_texts<ErrorKindDescriptionList>();
 }  // namespace detail
 
 // The kind's name as written in source ("NotFound").

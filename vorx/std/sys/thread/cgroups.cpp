@@ -112,7 +112,7 @@ std::pair<Str, Option<Str>> split_once(Str text, char sep) {
   const std::string_view v = text;
   const usize at = v.find(sep);
   if (at == std::string_view::npos) return {text, None};
-  return {Str(v.substr(0, at)), Some(Str(v.substr(at + 1)))};
+  return {text.substr_unchecked(0, at), Some(text.substr_unchecked(at + 1, text.size() - at - 1))};
 }
 
 // The quota a "<limit> <period>" pair gives, if both are numbers.
@@ -227,7 +227,7 @@ void for_each_line(int fd, F&& f) {
         line.push_str(Str(chunk));
         break;
       }
-      line.push_str(Str(chunk.substr(0, nl)));
+      line.push_str(Str(chunk.data(), nl));
       if (f(line.as_str())) return;
       line.clear();
       chunk.remove_prefix(nl + 1);

@@ -49,6 +49,16 @@ TEST(Start, TheEntryDecidesTheExitCode) {
   }
 }
 
+// Start-up (descriptor check, SIGPIPE policy, stack overflow guard with the
+// main thread's alternate stack and entry) allocates nothing: the first
+// allocation of a process sets up the C heap, which an empty program would
+// pay for at every start.
+TEST(Start, StartUpLeavesTheHeapUntouched) {
+  auto r = run_program("startup_heap", {});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "heap untouched\n");
+}
+
 TEST(Start, ThePolicyByteSetsSigpipe) {
   struct Case {
     int line;

@@ -3,10 +3,12 @@
 #include "vorx/std/sys/pal/unix/stack_overflow_thread_info.hpp"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -39,6 +41,37 @@ TEST(ThreadInfo, AnEntryCoversExactlyItsGuardRange) {
   ti::remove_current_info();
   EXPECT_FALSE(lookup(me, 0x20000).found);
   ti::remove_current_info();  // nothing left: no effect
+  EXPECT_EQ(ti::THREAD_INFO_SPIN.load(), 0u);
+}
+
+vorx::usize g_resolved_start = 0;
+ti::GuardRange resolved() noexcept { return {g_resolved_start, g_resolved_start + 0x1000}; }
+
+TEST(ThreadInfo, TheInitialThreadHasARecordOfItsOwnWithTheDeferredRange) {
+  const usize me = ti::current_token();
+  ti::set_initial_thread_info();
+  g_resolved_start = 0x40000;
+  ti::Hit hit;
+  {
+    usize expected = 0;
+    ASSERT_TRUE(ti::THREAD_INFO_SPIN.compare_exchange_strong(expected, 1));
+    ti::UnlockOnDrop unlock;
+    hit = ti::lookup_locked(me, 0x40800, &resolved);
+    // Nothing until the handler resolves the range, and only for this token.
+    EXPECT_FALSE(ti::lookup_locked(me, 0x40800).found);
+    EXPECT_FALSE(ti::lookup_locked(me + 8, 0x40800, &resolved).found);
+    EXPECT_FALSE(ti::lookup_locked(me, 0x41000, &resolved).found);
+  }
+  ASSERT_TRUE(hit.found);
+  ASSERT_TRUE(hit.has_name);
+  EXPECT_EQ(std::string_view(hit.name.data(), hit.name.size()), "main");
+  EXPECT_EQ(hit.tid, static_cast<vorx::u64>(gettid()));
+
+  // An entry of the map for the same thread comes first.
+  ti::set_current_info({0x50000, 0x51000}, vorx::core::Some(vorx::Str("again")));
+  EXPECT_TRUE(lookup(me, 0x50000).found);
+  ti::remove_current_info();
+  EXPECT_FALSE(lookup(me, 0x50000).found);
   EXPECT_EQ(ti::THREAD_INFO_SPIN.load(), 0u);
 }
 

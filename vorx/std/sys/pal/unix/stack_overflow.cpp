@@ -144,6 +144,27 @@ void signal_handler(int signum, siginfo_t* info, void*) {
   sigaction(signum, &dfl, nullptr);
 }
 
+// Installs the handler for `sig` unless the program (or anything before it)
+// installed one first; the first installation also gives the main thread
+// its alternate stack and its entry.
+void install_handler(int sig) {
+  struct sigaction old;
+  memset(&old, 0, sizeof old);
+  if (cvt("sigaction", [&] { return ::sigaction(sig, nullptr, &old); }).is_err()) return;
+  if ((old.sa_flags & SA_SIGINFO) != 0 || old.sa_handler != SIG_DFL) return;
+  if (!ALTSTACK_WANTED.load(MemoryOrder::relaxed)) {
+    ALTSTACK_WANTED.store(true, MemoryOrder::release);
+    make_handler(true, None).forget();
+    if (MAIN_STACK.page != 0) thread_info::set_initial_thread_info();
+  }
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_sigaction = &signal_handler;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  action.sa_mask = old.sa_mask;
+  (void)cvt("sigaction", [&] { return ::sigaction(sig, &action, nullptr); });
+}
+
 }  // namespace
 
 usize sigstack_size() noexcept {
@@ -159,27 +180,11 @@ void init() {
     core::panicking::panic("attempt to calculate the remainder with a divisor of zero",
                            core::panicking::Location::caller());
   if (Option<main_stack::Snapshot> snap = main_stack::snapshot(page); snap.is_some()) MAIN_STACK = *snap;
-  bool registered = false;
-  for (int sig : {SIGSEGV, SIGBUS}) {
-    struct sigaction old;
-    memset(&old, 0, sizeof old);
-    if (cvt("sigaction", [&] { return ::sigaction(sig, nullptr, &old); }).is_err()) continue;
-    if ((old.sa_flags & SA_SIGINFO) != 0 || old.sa_handler != SIG_DFL) continue;
-    if (!ALTSTACK_WANTED.load(MemoryOrder::relaxed)) {
-      ALTSTACK_WANTED.store(true, MemoryOrder::release);
-      make_handler(true, None).forget();
-      if (MAIN_STACK.page != 0 && !registered) {
-        thread_info::set_current_info(GuardRange::deferred(), Some(Str("main")));
-        registered = true;
-      }
-    }
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_sigaction = &signal_handler;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    action.sa_mask = old.sa_mask;
-    (void)cvt("sigaction", [&] { return ::sigaction(sig, &action, nullptr); });
-  }
+  // One call per signal rather than a loop over a list: the list would be
+  // the only read-only data an empty program touches, a page fault of its
+  // own at every start.
+  install_handler(SIGSEGV);
+  install_handler(SIGBUS);
 }
 
 Handler make_handler(bool main_thread, Option<Str> thread_name) {

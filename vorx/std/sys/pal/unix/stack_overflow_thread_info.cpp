@@ -35,6 +35,9 @@ struct Map {
 
 constinit sys::sync::mutex::futex::Mutex THREAD_INFO_SETUP_LOCK;
 constinit Map THREAD_INFO_MAP{nullptr, 0};
+// The initial thread's entry (token 0 until start-up sets it); its name is
+// not owned.
+constinit ThreadInfo INITIAL_THREAD{0, nullptr, 0, GuardRange{0, 0}, 0};
 
 struct SetupGuard {
   SetupGuard() noexcept { THREAD_INFO_SETUP_LOCK.lock(); }
@@ -125,6 +128,14 @@ void set_current_info(GuardRange guard, Option<Str> thread_name) {
   publish(fresh, old_name, old_len);
 }
 
+void set_initial_thread_info() {
+  static constexpr char kName[] = "main";
+  const ThreadInfo info{current_token(), const_cast<char*>(kName), sizeof kName - 1, GuardRange::deferred(), gettid()};
+  SetupGuard setup;
+  UnlockOnDrop unlock = spin_lock();
+  INITIAL_THREAD = info;
+}
+
 void remove_current_info() {
   const usize token = current_token();
   SetupGuard setup;
@@ -141,8 +152,11 @@ void remove_current_info() {
 Hit lookup_locked(usize token, usize addr, GuardRange (*resolve)() noexcept) noexcept {
   const Map& m = THREAD_INFO_MAP;
   const usize at = lower_bound(m, token);
-  if (at == m.count || m.entries[at].token != token) return Hit{false, false, Str(), 0};
-  const ThreadInfo& e = m.entries[at];
+  const ThreadInfo* entry = at < m.count && m.entries[at].token == token ? &m.entries[at]
+                            : INITIAL_THREAD.token == token            ? &INITIAL_THREAD
+                                                                        : nullptr;
+  if (entry == nullptr) return Hit{false, false, Str(), 0};
+  const ThreadInfo& e = *entry;
   // Not written back: a writer may be copying the entries without the spin
   // word, and a fault asks at most twice before the process ends.
   GuardRange guard = e.guard;

@@ -34,6 +34,11 @@ usize current_token() noexcept;
 // thread number.
 void set_current_info(GuardRange guard, Option<Str> name);
 
+// Registers the initial thread at start-up, named "main", with the deferred
+// range: in a record of its own rather than the map, since it is made once
+// and never removed, so that start-up allocates nothing.
+void set_initial_thread_info();
+
 // Removes the calling thread's entry, if any.
 void remove_current_info();
 

@@ -35,9 +35,11 @@ struct Map {
 
 constinit sys::sync::mutex::futex::Mutex THREAD_INFO_SETUP_LOCK;
 constinit Map THREAD_INFO_MAP{nullptr, 0};
-// The initial thread's entry (token 0 until start-up sets it); its name is
-// not owned.
-constinit ThreadInfo INITIAL_THREAD{0, nullptr, 0, GuardRange{0, 0}, 0};
+// The initial thread's entry: it counts once start-up has set its token
+// (never 0) and number. Its name is not owned.
+constexpr char kInitialName[] = "main";
+constinit ThreadInfo INITIAL_THREAD{0, const_cast<char*>(kInitialName), sizeof kInitialName - 1,
+                                    GuardRange::deferred(), 0};
 
 struct SetupGuard {
   SetupGuard() noexcept { THREAD_INFO_SETUP_LOCK.lock(); }
@@ -129,11 +131,12 @@ void set_current_info(GuardRange guard, Option<Str> thread_name) {
 }
 
 void set_initial_thread_info() {
-  static constexpr char kName[] = "main";
-  const ThreadInfo info{current_token(), const_cast<char*>(kName), sizeof kName - 1, GuardRange::deferred(), gettid()};
+  const usize token = current_token();
+  const u64 tid = gettid();
   SetupGuard setup;
   UnlockOnDrop unlock = spin_lock();
-  INITIAL_THREAD = info;
+  INITIAL_THREAD.tid = tid;
+  INITIAL_THREAD.token = token;
 }
 
 void remove_current_info() {

@@ -65,6 +65,17 @@ class Once {
                 Location::caller(here));
   }
 
+  // The same with the location given, for a caller that builds it at compile
+  // time (`static constexpr Location kHere = Location::caller();`): the slow
+  // path then need not read the file name to measure it.
+  template <class F>
+  void call_once(F&& f, const Location& location) {
+    if (inner_.is_completed()) [[likely]]
+      return;
+    using Fn = std::remove_reference_t<F>;
+    inner_.call(false, {const_cast<void*>(static_cast<const void*>(&f)), &detail::run_without_state<Fn>}, location);
+  }
+
   // Runs `f(state)` if no initialiser has completed yet, even when an earlier
   // one panicked or failed.
   template <class F>

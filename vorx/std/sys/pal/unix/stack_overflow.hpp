@@ -24,9 +24,9 @@ using core::sync::Atomic;
 using core::sync::MemoryOrder;
 
 // Set when init() installed the handler for at least one signal.
-extern VORX_API Atomic<bool> ALTSTACK_WANTED;
+extern Atomic<bool> ALTSTACK_WANTED;
 // The page size, from start-up on.
-extern VORX_API Atomic<usize> CACHED_PAGE_SIZE;
+extern Atomic<usize> CACHED_PAGE_SIZE;
 
 // The per-thread part: owns the thread's alternate signal stack (or none)
 // and its entry in the guard map; releasing it removes both.

@@ -19,7 +19,7 @@
 namespace vorx::sys::pal::unix::fault {
 
 // True while at least one fault is installed.
-VORX_API extern core::sync::Atomic<bool> ACTIVE;
+extern core::sync::Atomic<bool> ACTIVE;
 
 // The errno the named call must fail with now, consuming one use of its
 // fault; None when it has none. Called only while ACTIVE is set.

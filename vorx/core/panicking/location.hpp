@@ -70,6 +70,22 @@ struct Location {
   friend constexpr bool operator==(const Location& a, const Location& b) noexcept = default;
 };
 
+// CallSite: the caller's position with its file name not yet measured, for
+// a path that needs a Location only if it panics. Under GCC the length of
+// std::source_location's file name is found at run time by reading the name
+// (a page of read-only data the program may not touch otherwise), so such a
+// path carries this and asks for location() when it panics.
+struct CallSite {
+  const char* file;
+  u32 line;
+  u32 col;
+
+  static constexpr CallSite caller(SourceLocation here = SourceLocation::current()) noexcept {
+    return CallSite{here.file_name(), here.line(), here.column()};
+  }
+  constexpr Location location() const noexcept { return Location{Str::from_cstr(file), line, col}; }
+};
+
 static_assert(sizeof(Location) == 24, "Location is file (two words), line, column");
 
 }  // namespace vorx::core::panicking

@@ -278,16 +278,11 @@ void attempt_print_to_stderr(const core::fmt::Arguments& args) {
 // ---------------------------------------------------------------- exit
 
 void stdio_detail::cleanup() {
-  // Built at compile time, as rt::cleanup's: measuring the file name at every
-  // exit would read a page of the library an empty program never needs.
-  static constexpr core::panicking::Location kHere = core::panicking::Location::caller();
   bool created_now = false;
-  STDOUT_ONCE.call_once(
-      [&] {
-        make_stdout(0);
-        created_now = true;
-      },
-      kHere);
+  STDOUT_ONCE.call_once([&] {
+    make_stdout(0);
+    created_now = true;
+  });
   if (created_now) return;
   // Never wait for another thread that holds standard output.
   Option<sync::ReentrantLockGuard<StdoutCell>> guard = STDOUT_INSTANCE.value.try_lock();

@@ -10,11 +10,7 @@ constinit sync::Once CLEANUP_ONCE;
 }  // namespace
 
 void cleanup() {
-  // Built at compile time: every program runs this once at exit, and
-  // measuring the file name then would read a page of the library that an
-  // empty program otherwise never touches.
-  static constexpr core::panicking::Location kHere = core::panicking::Location::caller();
-  CLEANUP_ONCE.call_once([] { io::stdio_detail::cleanup(); }, kHere);
+  CLEANUP_ONCE.call_once([] { io::stdio_detail::cleanup(); });
 }
 
 }  // namespace vorx::rt

@@ -3,7 +3,8 @@
 namespace vorx::sync::lazy_lock {
 
 void panic_poisoned() {
-  core::panicking::panic("LazyLock instance has previously been poisoned", Location::caller());
+  core::panicking::panic("LazyLock instance has previously been poisoned",
+                         core::panicking::Location::caller());
 }
 
 }  // namespace vorx::sync::lazy_lock

@@ -22,7 +22,7 @@
 
 namespace vorx::sync::lazy_lock {
 
-using core::panicking::Location;
+using core::panicking::CallSite;
 using sys::sync::OnceState;
 
 // Panics with "LazyLock instance has previously been poisoned".
@@ -63,7 +63,7 @@ class LazyLock : private once_internal::CellStorage<T, F> {
       }
       built.release();
     };
-    once_.call(true, {&run, &once::detail::run_with_state<decltype(run)>}, Location::caller());
+    once_.call(true, {&run, &once::detail::run_with_state<decltype(run)>}, CallSite::caller());
     return value_;
   }
 

@@ -29,7 +29,7 @@ using OnceState = sys::sync::OnceState;
 
 namespace once {
 
-using core::panicking::Location;
+using core::panicking::CallSite;
 
 namespace detail {
 // Runs a callable of type F, given by address, with the state.
@@ -53,27 +53,16 @@ class Once {
   // (this one or another thread's). Panics at the caller's location when the
   // Once is poisoned.
   //
-  // The caller's position travels as a SourceLocation (one pointer) and
-  // becomes a Location only on the slow path, so the completed case stays a
-  // single load.
+  // The caller's position travels as a SourceLocation (one pointer), so the
+  // completed case stays a single load; the slow path passes it on as a
+  // CallSite, measured only if the Once turns out poisoned.
   template <class F>
   void call_once(F&& f, core::panicking::SourceLocation here = core::panicking::SourceLocation::current()) {
     if (inner_.is_completed()) [[likely]]
       return;
     using Fn = std::remove_reference_t<F>;
     inner_.call(false, {const_cast<void*>(static_cast<const void*>(&f)), &detail::run_without_state<Fn>},
-                Location::caller(here));
-  }
-
-  // The same with the location given, for a caller that builds it at compile
-  // time (`static constexpr Location kHere = Location::caller();`): the slow
-  // path then need not read the file name to measure it.
-  template <class F>
-  void call_once(F&& f, const Location& location) {
-    if (inner_.is_completed()) [[likely]]
-      return;
-    using Fn = std::remove_reference_t<F>;
-    inner_.call(false, {const_cast<void*>(static_cast<const void*>(&f)), &detail::run_without_state<Fn>}, location);
+                CallSite::caller(here));
   }
 
   // Runs `f(state)` if no initialiser has completed yet, even when an earlier
@@ -84,7 +73,7 @@ class Once {
       return;
     using Fn = std::remove_reference_t<F>;
     inner_.call(true, {const_cast<void*>(static_cast<const void*>(&f)), &detail::run_with_state<Fn>},
-                Location::caller(here));
+                CallSite::caller(here));
   }
 
   // An initialiser has completed.
@@ -93,11 +82,11 @@ class Once {
   // Blocks until an initialiser (of another thread) has completed. Panics when
   // the Once is poisoned.
   void wait(core::panicking::SourceLocation here = core::panicking::SourceLocation::current()) {
-    if (!inner_.is_completed()) inner_.wait(false, Location::caller(here));
+    if (!inner_.is_completed()) inner_.wait(false, CallSite::caller(here));
   }
   // Blocks until an initialiser has completed, ignoring poisoning.
   void wait_force(core::panicking::SourceLocation here = core::panicking::SourceLocation::current()) {
-    if (!inner_.is_completed()) inner_.wait(true, Location::caller(here));
+    if (!inner_.is_completed()) inner_.wait(true, CallSite::caller(here));
   }
 
   // "Once { .. }"

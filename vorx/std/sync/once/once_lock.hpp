@@ -23,7 +23,7 @@
 
 namespace vorx::sync::once_lock {
 
-using core::panicking::Location;
+using core::panicking::CallSite;
 using sys::sync::OnceState;
 
 template <class T>
@@ -125,7 +125,7 @@ class OnceLock : private once_internal::CellStorage<T, once_internal::NoCallable
 
   // The value, blocking until some thread has stored one.
   const T& wait() {
-    if (!once_.is_completed()) once_.wait(true, Location::caller());
+    if (!once_.is_completed()) once_.wait(true, CallSite::caller());
     return value_;
   }
 
@@ -153,7 +153,7 @@ class OnceLock : private once_internal::CellStorage<T, once_internal::NoCallable
         state.poison();
       }
     };
-    once_.call(true, {&run, &once::detail::run_with_state<decltype(run)>}, Location::caller());
+    once_.call(true, {&run, &once::detail::run_with_state<decltype(run)>}, CallSite::caller());
     if (error.is_some()) return core::Err(std::move(*error));
     return core::Ok();
   }

@@ -12,8 +12,8 @@ constexpr MemoryOrder relaxed = MemoryOrder::relaxed;
 constexpr MemoryOrder acquire = MemoryOrder::acquire;
 constexpr MemoryOrder release = MemoryOrder::release;
 
-[[noreturn]] VORX_COLD void panic_poisoned(const Location& location) {
-  core::panicking::panic("Once instance has previously been poisoned", location);
+[[noreturn]] VORX_COLD void panic_poisoned(const CallSite& site) {
+  core::panicking::panic("Once instance has previously been poisoned", site.location());
 }
 
 // Marks the word queued (unless it is) and sleeps until the state moves on.
@@ -41,7 +41,7 @@ CompletionGuard::~CompletionGuard() {
   if ((previous & QUEUED) != 0) sync::futex::futex_wake_all(word_);
 }
 
-void Once::call(bool ignore_poisoning, OnceInit f, const Location& location) {
+void Once::call(bool ignore_poisoning, OnceInit f, const CallSite& site) {
   u32 word = state_and_queued_.load(acquire);
   for (;;) {
     const u32 state = word & STATE_MASK;
@@ -50,7 +50,7 @@ void Once::call(bool ignore_poisoning, OnceInit f, const Location& location) {
       case COMPLETE:
         return;
       case POISONED:
-        if (!ignore_poisoning) panic_poisoned(location);
+        if (!ignore_poisoning) panic_poisoned(site);
         [[fallthrough]];
       case INCOMPLETE: {
         if (single_threaded())
@@ -71,12 +71,12 @@ void Once::call(bool ignore_poisoning, OnceInit f, const Location& location) {
   }
 }
 
-void Once::wait(bool ignore_poisoning, const Location& location) {
+void Once::wait(bool ignore_poisoning, const CallSite& site) {
   u32 word = state_and_queued_.load(acquire);
   for (;;) {
     const u32 state = word & STATE_MASK;
     if (state == COMPLETE) return;
-    if (state == POISONED && !ignore_poisoning) panic_poisoned(location);
+    if (state == POISONED && !ignore_poisoning) panic_poisoned(site);
     // Running, incomplete, or poisoned and ignored: sleep until some thread
     // completes it.
     word = queue_and_wait(state_and_queued_, word);

@@ -25,7 +25,7 @@ namespace vorx::sys::sync::once::futex {
 
 using core::sync::MemoryOrder;
 
-using core::panicking::Location;
+using core::panicking::CallSite;
 using sync::futex::Futex;
 
 inline constexpr u32 COMPLETE = 0;
@@ -97,13 +97,13 @@ class Once {
 
   // Runs `f` unless the `Once` is complete, or waits for the thread that runs
   // it. With `ignore_poisoning` false a poisoned `Once` panics with "Once
-  // instance has previously been poisoned" at `location`; with it true the
-  // run replaces the failed one.
-  VORX_API void call(bool ignore_poisoning, OnceInit f, const Location& location);
+  // instance has previously been poisoned" at `site`; with it true the run
+  // replaces the failed one.
+  VORX_API void call(bool ignore_poisoning, OnceInit f, const CallSite& site);
 
   // Blocks until the `Once` is complete; a poisoned one panics as `call` does
   // unless `ignore_poisoning` is set.
-  VORX_API void wait(bool ignore_poisoning, const Location& location);
+  VORX_API void wait(bool ignore_poisoning, const CallSite& site);
 
   // The state without synchronisation, for a caller with exclusive access.
   u32 state_exclusive() const noexcept { return state_and_queued_.load(MemoryOrder::relaxed); }

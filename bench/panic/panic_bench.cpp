@@ -7,7 +7,7 @@
 // routines, catch clean-up) rather than of writing the report.
 #include <benchmark/benchmark.h>
 
-#include "vorx/std/panicking/hook.hpp"
+#include "vorx/std/panic/hook_registry.hpp"
 #include "vorx/vorx.hpp"
 
 namespace {

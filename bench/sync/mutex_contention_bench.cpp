@@ -16,7 +16,7 @@
 
 #include "vorx/std/sync/nonpoison/mutex.hpp"
 #include "vorx/std/sync/sync.hpp"
-#include "vorx/std/sys/sync/futex/futex.hpp"
+#include "vorx/std/sys/sync/futex.hpp"
 #include "vorx/std/sys/sync/sync.hpp"
 
 namespace {

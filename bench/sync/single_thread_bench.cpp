@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "vorx/std/sync/once/once.hpp"
-#include "vorx/std/sync/once/once_lock.hpp"
-#include "vorx/std/sync/reentrant_lock/reentrant_lock.hpp"
+#include "vorx/std/sync/once.hpp"
+#include "vorx/std/sync/once_lock.hpp"
+#include "vorx/std/sync/reentrant_lock.hpp"
 #include "vorx/std/sync/sync.hpp"
 #include "vorx/std/sys/sync/sync.hpp"
 

@@ -12,11 +12,11 @@
 #include "vorx/std/sync/nonpoison/condvar.hpp"
 #include "vorx/std/sync/nonpoison/mutex.hpp"
 #include "vorx/std/sync/nonpoison/rwlock.hpp"
-#include "vorx/std/sync/once/once.hpp"
-#include "vorx/std/sync/once/once_lock.hpp"
+#include "vorx/std/sync/once.hpp"
+#include "vorx/std/sync/once_lock.hpp"
 #include "vorx/std/sync/sync.hpp"
-#include "vorx/std/sys/sync/mutex/futex.hpp"
-#include "vorx/std/sys/sync/rwlock/futex.hpp"
+#include "vorx/std/sys/sync/futex_mutex.hpp"
+#include "vorx/std/sys/sync/futex_rwlock.hpp"
 
 namespace {
 

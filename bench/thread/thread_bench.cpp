@@ -10,8 +10,8 @@
 #include <semaphore>
 #include <thread>
 
-#include "vorx/std/thread/current/current.hpp"
-#include "vorx/std/thread/functions/park.hpp"
+#include "vorx/std/thread/current.hpp"
+#include "vorx/std/thread/park.hpp"
 #include "vorx/std/thread/spawn/spawn.hpp"
 
 namespace {

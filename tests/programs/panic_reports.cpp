@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "vorx/std/panicking/panic_with_hook.hpp"
-#include "vorx/std/panicking/begin_panic.hpp"
+#include "vorx/std/panic/panic_with_hook.hpp"
+#include "vorx/std/panic/begin_panic.hpp"
 #include "vorx/std/thread/id/current_id.hpp"
 #include "vorx/std/thread/id/main_thread.hpp"
 #include "vorx/fmt.hpp"

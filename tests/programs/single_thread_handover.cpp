@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "tests/std/sync/test_access.hpp"
-#include "vorx/std/sync/reentrant_lock/reentrant_lock.hpp"
+#include "vorx/std/sync/reentrant_lock.hpp"
 #include "vorx/std/sync/sync.hpp"
 
 namespace {

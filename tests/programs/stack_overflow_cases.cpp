@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "vorx/vorx.hpp"
-#include "vorx/std/sys/pal/unix/stack_overflow.hpp"
+#include "vorx/std/sys/pal/unix/stack_overflow/guard.hpp"
 
 namespace {
 

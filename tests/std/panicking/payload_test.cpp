@@ -7,11 +7,11 @@
 #include "vorx/alloc/boxed/any_box.hpp"
 #include "vorx/core/panicking/panic_payload.hpp"
 #include "vorx/fmt.hpp"
-#include "vorx/std/panicking/begin_panic.hpp"
-#include "vorx/std/panicking/format_string_payload.hpp"
+#include "vorx/std/panic/begin_panic.hpp"
+#include "vorx/std/panic/format_string_payload.hpp"
 #include "vorx/std/panicking/payload_as_str.hpp"
 #include "vorx/std/panicking/resume_unwind.hpp"
-#include "vorx/std/panicking/static_str_payload.hpp"
+#include "vorx/std/panic/static_str_payload.hpp"
 
 namespace {
 

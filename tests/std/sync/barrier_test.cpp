@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/std/sync/test_access.hpp"
-#include "vorx/std/sync/barrier/barrier.hpp"
+#include "vorx/std/sync/barrier.hpp"
 
 namespace {
 using namespace vorx;

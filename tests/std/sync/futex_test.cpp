@@ -10,7 +10,7 @@
 
 #include "tests/std/sync/test_access.hpp"
 #include "vorx/std/sys/pal/unix/syscall_fault.hpp"
-#include "vorx/std/sys/sync/futex/futex.hpp"
+#include "vorx/std/sys/sync/futex.hpp"
 #include "vorx/std/time/instant.hpp"
 
 namespace {

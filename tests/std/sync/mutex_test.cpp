@@ -6,7 +6,7 @@
 
 #include "tests/std/sync/test_access.hpp"
 #include "vorx/std/sync/nonpoison/mutex.hpp"
-#include "vorx/std/sys/sync/mutex/futex.hpp"
+#include "vorx/std/sys/sync/futex_mutex.hpp"
 
 namespace {
 using namespace vorx;

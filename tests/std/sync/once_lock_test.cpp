@@ -7,8 +7,8 @@
 #include "tests/std/sync/test_access.hpp"
 #include "tests/support/panic_injection.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
-#include "vorx/std/sync/once/lazy_lock.hpp"
-#include "vorx/std/sync/once/once_lock.hpp"
+#include "vorx/std/sync/lazy_lock.hpp"
+#include "vorx/std/sync/once_lock.hpp"
 
 namespace {
 using namespace vorx;

@@ -6,7 +6,7 @@
 
 #include "tests/std/sync/test_access.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
-#include "vorx/std/sync/once/once.hpp"
+#include "vorx/std/sync/once.hpp"
 
 namespace {
 using namespace vorx;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/std/sync/test_access.hpp"
-#include "vorx/std/sync/reentrant_lock/reentrant_lock.hpp"
+#include "vorx/std/sync/reentrant_lock.hpp"
 #include "vorx/std/thread/id/current_id.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "tests/std/sync/test_access.hpp"
 #include "vorx/std/sync/nonpoison/rwlock.hpp"
-#include "vorx/std/sys/sync/rwlock/futex.hpp"
+#include "vorx/std/sys/sync/futex_rwlock.hpp"
 
 namespace {
 using namespace vorx;

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "tests/std/sync/test_access.hpp"
-#include "vorx/std/sync/barrier/barrier.hpp"
+#include "vorx/std/sync/barrier.hpp"
 #include "vorx/std/sync/nonpoison/condvar.hpp"
 #include "vorx/std/sync/nonpoison/mutex.hpp"
-#include "vorx/std/sync/once/once_lock.hpp"
-#include "vorx/std/sys/sync/mutex/futex.hpp"
-#include "vorx/std/sys/sync/rwlock/futex.hpp"
+#include "vorx/std/sync/once_lock.hpp"
+#include "vorx/std/sys/sync/futex_mutex.hpp"
+#include "vorx/std/sys/sync/futex_rwlock.hpp"
 
 namespace {
 using namespace vorx;

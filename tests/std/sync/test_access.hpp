@@ -12,21 +12,21 @@
 #include <cstring>
 #include <string>
 
-#include "vorx/std/sync/barrier/barrier.hpp"
+#include "vorx/std/sync/barrier.hpp"
 #include "vorx/std/sync/nonpoison/condvar.hpp"
 #include "vorx/std/sync/nonpoison/mutex.hpp"
 #include "vorx/std/sync/nonpoison/rwlock.hpp"
-#include "vorx/std/sync/once/lazy_lock.hpp"
-#include "vorx/std/sync/once/once.hpp"
-#include "vorx/std/sync/once/once_lock.hpp"
+#include "vorx/std/sync/lazy_lock.hpp"
+#include "vorx/std/sync/once.hpp"
+#include "vorx/std/sync/once_lock.hpp"
 #include "vorx/std/sync/poison/condvar.hpp"
 #include "vorx/std/sync/poison/mutex.hpp"
 #include "vorx/std/sync/poison/rwlock.hpp"
-#include "vorx/std/sync/reentrant_lock/reentrant_lock.hpp"
-#include "vorx/std/sys/sync/condvar/futex.hpp"
-#include "vorx/std/sys/sync/mutex/futex.hpp"
-#include "vorx/std/sys/sync/once/futex.hpp"
-#include "vorx/std/sys/sync/rwlock/futex.hpp"
+#include "vorx/std/sync/reentrant_lock.hpp"
+#include "vorx/std/sys/sync/futex_condvar.hpp"
+#include "vorx/std/sys/sync/futex_mutex.hpp"
+#include "vorx/std/sys/sync/futex_once.hpp"
+#include "vorx/std/sys/sync/futex_rwlock.hpp"
 
 namespace vorx::sys::sync {
 

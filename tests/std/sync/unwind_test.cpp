@@ -9,9 +9,9 @@
 #include "vorx/alloc/boxed/any_box.hpp"
 #include "vorx/std/panic/catch_unwind.hpp"
 #include "vorx/core/cell/lazy_cell.hpp"
-#include "vorx/std/sync/once/lazy_lock.hpp"
-#include "vorx/std/sync/once/once.hpp"
-#include "vorx/std/sync/once/once_lock.hpp"
+#include "vorx/std/sync/lazy_lock.hpp"
+#include "vorx/std/sync/once.hpp"
+#include "vorx/std/sync/once_lock.hpp"
 #include "vorx/std/sync/sync.hpp"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "vorx/std/sys/pal/unix/syscall_fault.hpp"
 #include "vorx/std/sys/thread/cgroups.hpp"
-#include "vorx/std/thread/functions/available_parallelism.hpp"
+#include "vorx/std/thread/available_parallelism.hpp"
 
 namespace {
 using namespace vorx;

@@ -9,7 +9,7 @@
 #include "tests/std/thread/support.hpp"
 #include "vorx/std/panic/raise.hpp"
 #include "vorx/alloc/fmt/format.hpp"
-#include "vorx/std/thread/local/local_key.hpp"
+#include "vorx/std/thread/local_key.hpp"
 
 namespace {
 using namespace vorx;

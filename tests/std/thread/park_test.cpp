@@ -7,9 +7,9 @@
 
 #include "tests/std/sync/test_access.hpp"
 #include "tests/std/thread/support.hpp"
-#include "vorx/std/thread/current/current.hpp"
-#include "vorx/std/thread/functions/park.hpp"
-#include "vorx/std/thread/functions/sleep.hpp"
+#include "vorx/std/thread/current.hpp"
+#include "vorx/std/thread/park.hpp"
+#include "vorx/std/thread/sleep.hpp"
 #include "vorx/std/time/instant.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "tests/std/thread/support.hpp"
 #include "vorx/std/sys/pal/unix/syscall_fault.hpp"
-#include "vorx/std/thread/functions/sleep.hpp"
+#include "vorx/std/thread/sleep.hpp"
 #include "vorx/std/time/instant.hpp"
 
 namespace {

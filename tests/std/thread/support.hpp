@@ -10,8 +10,8 @@
 #include "vorx/std/panic/catch_unwind.hpp"
 #include "vorx/std/panic/hook.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
-#include "vorx/std/sys/sync/thread_parking/futex.hpp"
-#include "vorx/std/thread/thread/thread.hpp"
+#include "vorx/std/sys/sync/futex_thread_parking.hpp"
+#include "vorx/std/thread/thread.hpp"
 
 namespace vorx::sys::sync::thread_parking::futex {
 struct TestAccess {

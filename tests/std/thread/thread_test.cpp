@@ -7,7 +7,7 @@
 #include "tests/std/thread/support.hpp"
 #include "vorx/alloc/fmt/format.hpp"
 #include "vorx/std/sys/pal/unix/gettid.hpp"
-#include "vorx/std/thread/current/current.hpp"
+#include "vorx/std/thread/current.hpp"
 #include "vorx/std/thread/id/current_id.hpp"
 #include "vorx/std/thread/id/main_thread.hpp"
 

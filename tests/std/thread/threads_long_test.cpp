@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tests/std/sync/test_access.hpp"
-#include "vorx/std/thread/current/current.hpp"
-#include "vorx/std/thread/functions/park.hpp"
+#include "vorx/std/thread/current.hpp"
+#include "vorx/std/thread/park.hpp"
 #include "vorx/std/thread/spawn/spawn.hpp"
 
 namespace {

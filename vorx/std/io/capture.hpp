@@ -21,7 +21,7 @@
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/sync/atomic.hpp"
 #include "vorx/std/sync/sync.hpp"
-#include "vorx/std/thread/local/access_error.hpp"
+#include "vorx/std/thread/access_error.hpp"
 
 namespace vorx::io {
 

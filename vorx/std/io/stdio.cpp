@@ -13,7 +13,7 @@
 #include "vorx/core/io/error.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/std/io/capture.hpp"
-#include "vorx/std/sync/once/once.hpp"
+#include "vorx/std/sync/once.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 
 namespace vorx::io {

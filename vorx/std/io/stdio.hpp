@@ -29,7 +29,7 @@
 #include "vorx/std/io/internal/borrow_cell.hpp"
 #include "vorx/std/io/owned_fd.hpp"
 #include "vorx/std/sync/nonpoison/mutex.hpp"
-#include "vorx/std/sync/reentrant_lock/reentrant_lock.hpp"
+#include "vorx/std/sync/reentrant_lock.hpp"
 #include "vorx/std/sys/stdio/stdio_raw.hpp"
 
 namespace vorx::io {

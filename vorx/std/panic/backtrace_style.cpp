@@ -1,7 +1,7 @@
 #include "vorx/std/panic/backtrace_style.hpp"
 
 #include "vorx/core/sync/atomic.hpp"
-#include "vorx/std/panicking/backtrace_env.hpp"
+#include "vorx/std/panic/backtrace_env.hpp"
 
 namespace vorx::panic {
 

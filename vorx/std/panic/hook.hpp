@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "vorx/std/panic/panic_hook_info.hpp"
-#include "vorx/std/panicking/hook.hpp"
+#include "vorx/std/panic/hook_registry.hpp"
 
 namespace vorx::panic {
 

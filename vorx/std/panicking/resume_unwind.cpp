@@ -2,7 +2,7 @@
 
 #include "vorx/alloc/boxed/any_box.hpp"
 #include "vorx/core/panicking/panic_payload.hpp"
-#include "vorx/std/panicking/internal/unwind_with_hook.hpp"
+#include "vorx/std/panicking/unwind_with_hook.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
 #include "vorx/std/process/abort.hpp"
 #include "vorx/std/sys/stdio/stderr_raw.hpp"

@@ -1,7 +1,7 @@
 #include "vorx/std/rt/cleanup.hpp"
 
 #include "vorx/std/io/stdio.hpp"
-#include "vorx/std/sync/once/once.hpp"
+#include "vorx/std/sync/once.hpp"
 
 namespace vorx::rt {
 

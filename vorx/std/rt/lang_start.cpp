@@ -11,7 +11,7 @@
 #include "vorx/std/sys/args/args.hpp"
 #include "vorx/std/sys/exit/exit.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
-#include "vorx/std/sys/pal/unix/stack_overflow.hpp"
+#include "vorx/std/sys/pal/unix/stack_overflow/guard.hpp"
 #include "vorx/std/thread/id/current_id.hpp"
 #include "vorx/std/thread/id/main_thread.hpp"
 

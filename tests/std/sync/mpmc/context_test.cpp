@@ -15,7 +15,7 @@
 #include "vorx/std/sync/mpmc/waker_id.hpp"
 #include "vorx/std/sync/mpmc/zero_token.hpp"
 #include "vorx/std/sync/mpsc/mpsc.hpp"
-#include "vorx/std/thread/current/current.hpp"
+#include "vorx/std/thread/current.hpp"
 
 namespace {
 using namespace vorx;

@@ -10,7 +10,7 @@
 #include "tests/std/sync/mpsc/support.hpp"
 #include "tests/std/sync/test_access.hpp"
 #include "vorx/std/sync/mpsc/mpsc.hpp"
-#include "vorx/std/thread/functions/sleep.hpp"
+#include "vorx/std/thread/sleep.hpp"
 
 namespace {
 using namespace vorx;

@@ -12,7 +12,7 @@
 #include "vorx/alloc/fmt/impls.hpp"
 #include "vorx/alloc/string/string.hpp"
 #include "vorx/std/sync/mpsc/mpsc.hpp"
-#include "vorx/std/thread/functions/sleep.hpp"
+#include "vorx/std/thread/sleep.hpp"
 
 namespace {
 using namespace vorx;

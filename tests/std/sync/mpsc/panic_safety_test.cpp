@@ -11,8 +11,8 @@
 #include "tests/std/thread/support.hpp"
 #include "tests/support/panic_injection.hpp"
 #include "vorx/std/sync/mpsc/mpsc.hpp"
-#include "vorx/std/thread/current/current.hpp"
-#include "vorx/std/thread/functions/sleep.hpp"
+#include "vorx/std/thread/current.hpp"
+#include "vorx/std/thread/sleep.hpp"
 
 namespace {
 using namespace vorx;

@@ -15,7 +15,7 @@
 #include "vorx/std/sys/thread_local/destructors.hpp"
 #include "vorx/std/sys/thread_local/guard.hpp"
 #include "vorx/std/sys/thread_local/key.hpp"
-#include "vorx/std/thread/current/current.hpp"
+#include "vorx/std/thread/current.hpp"
 
 namespace {
 using namespace vorx;

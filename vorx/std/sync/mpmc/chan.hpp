@@ -38,8 +38,8 @@
 #include "vorx/std/sync/mpmc/context.hpp"
 #include "vorx/std/sync/mpmc/segment_queue.hpp"
 #include "vorx/std/sync/mpmc/waker.hpp"
-#include "vorx/std/sys/sync/mutex/futex.hpp"
-#include "vorx/std/thread/functions/sleep.hpp"
+#include "vorx/std/sys/sync/futex_mutex.hpp"
+#include "vorx/std/thread/sleep.hpp"
 #include "vorx/std/time/instant.hpp"
 
 namespace vorx::sync::mpmc {

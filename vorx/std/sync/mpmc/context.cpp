@@ -8,8 +8,8 @@
 #include "vorx/core/base/construct.hpp"
 #include "vorx/std/process/abort.hpp"
 #include "vorx/std/sync/mpmc/waker_id.hpp"
-#include "vorx/std/sys/thread_local/native/eager.hpp"
-#include "vorx/std/thread/current/current.hpp"
+#include "vorx/std/sys/thread_local/eager.hpp"
+#include "vorx/std/thread/current.hpp"
 
 namespace vorx::sync::mpmc::waker {
 constinit __thread u8 DUMMY __attribute__((tls_model("initial-exec"))) = 0;

@@ -26,7 +26,7 @@
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/sync/atomic.hpp"
-#include "vorx/std/thread/thread/thread.hpp"
+#include "vorx/std/thread/thread.hpp"
 #include "vorx/std/time/instant.hpp"
 
 namespace vorx::sync::mpmc::context {

@@ -1,6 +1,6 @@
 #include "vorx/std/sys/backtrace/lock.hpp"
 
-#include "vorx/std/sys/sync/mutex/futex.hpp"
+#include "vorx/std/sys/sync/futex_mutex.hpp"
 
 namespace vorx::sys::backtrace {
 

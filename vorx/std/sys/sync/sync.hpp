@@ -5,11 +5,11 @@
 // aliases, and a different backend is a change to this file alone.
 #pragma once
 
-#include "vorx/std/sys/sync/condvar/futex.hpp"
-#include "vorx/std/sys/sync/mutex/futex.hpp"
-#include "vorx/std/sys/sync/once/futex.hpp"
-#include "vorx/std/sys/sync/rwlock/futex.hpp"
-#include "vorx/std/sys/sync/thread_parking/futex.hpp"
+#include "vorx/std/sys/sync/futex_condvar.hpp"
+#include "vorx/std/sys/sync/futex_mutex.hpp"
+#include "vorx/std/sys/sync/futex_once.hpp"
+#include "vorx/std/sys/sync/futex_rwlock.hpp"
+#include "vorx/std/sys/sync/futex_thread_parking.hpp"
 
 namespace vorx::sys::sync {
 

@@ -20,13 +20,13 @@
 #include "vorx/core/option/option.hpp"
 #include "vorx/std/panic/catch_unwind.hpp"
 #include "vorx/std/thread/id/thread_id.hpp"
-#include "vorx/std/thread/lifecycle/lifecycle.hpp"
-#include "vorx/std/thread/scoped/scope_data.hpp"
+#include "vorx/std/thread/spawn/lifecycle.hpp"
+#include "vorx/std/thread/spawn/scope_data.hpp"
 #include "vorx/std/thread/spawn/join_handle.hpp"
 #include "vorx/std/thread/spawn/packet.hpp"
-#include "vorx/std/thread/spawnhook/spawnhook.hpp"
-#include "vorx/std/thread/thread/thread.hpp"
-#include "vorx/std/thread/thread/thread_name_string.hpp"
+#include "vorx/std/thread/spawn/spawnhook.hpp"
+#include "vorx/std/thread/thread.hpp"
+#include "vorx/std/thread/thread_name_string.hpp"
 
 namespace vorx::thread {
 

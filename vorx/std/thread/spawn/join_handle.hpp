@@ -16,7 +16,7 @@
 #include "vorx/core/result/result.hpp"
 #include "vorx/std/sys/thread/native_thread.hpp"
 #include "vorx/std/thread/spawn/packet.hpp"
-#include "vorx/std/thread/thread/thread.hpp"
+#include "vorx/std/thread/thread.hpp"
 
 namespace vorx::thread {
 

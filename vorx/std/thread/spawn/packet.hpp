@@ -15,7 +15,7 @@
 #include "vorx/core/result/result.hpp"
 #include "vorx/core/sync/atomic.hpp"
 #include "vorx/panic_unwind/try.hpp"
-#include "vorx/std/thread/scoped/scope_data.hpp"
+#include "vorx/std/thread/spawn/scope_data.hpp"
 
 namespace vorx::thread::spawn_detail {
 

@@ -4,7 +4,7 @@
 //   int two = h.join().unwrap();
 #pragma once
 
-#include "vorx/std/thread/scoped/scope.hpp"
+#include "vorx/std/thread/spawn/scope.hpp"
 #include "vorx/std/thread/spawn/builder.hpp"
 #include "vorx/std/thread/spawn/join_handle.hpp"
-#include "vorx/std/thread/spawnhook/spawnhook.hpp"
+#include "vorx/std/thread/spawn/spawnhook.hpp"

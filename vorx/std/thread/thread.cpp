@@ -1,0 +1,50 @@
+#include "vorx/std/thread/thread.hpp"
+
+#include <stdlib.h>
+
+#include <memory>
+
+#include "vorx/alloc/alloc/global.hpp"
+#include "vorx/std/process/abort.hpp"
+#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/gettid.hpp"
+
+namespace vorx::thread {
+
+using core::sync::Atomic;
+using core::sync::MemoryOrder;
+
+namespace detail {
+
+void refcount_overflow() noexcept { process::abort(); }
+
+void destroy(ThreadInner* inner) noexcept {
+  ThreadBlock* block = block_of(inner);
+  std::destroy_at(inner);
+  if (block->weak.fetch_sub(1, MemoryOrder::acq_rel) == 1) ::free(block);
+}
+
+}  // namespace detail
+
+Thread Thread::create(ThreadId id, Option<ThreadNameString> name) {
+  static_assert(alignof(detail::ThreadBlock) <= alignof(max_align_t), "malloc aligns the block");
+  void* memory = ::malloc(sizeof(detail::ThreadBlock));
+  if (memory == nullptr) alloc::alloc::handle_alloc_error(alloc::alloc::Layout::of<detail::ThreadBlock>());
+  auto* block = static_cast<detail::ThreadBlock*>(memory);
+  new (&block->strong) Atomic<usize>(1);
+  new (&block->weak) Atomic<usize>(1);
+  new (&block->inner) detail::ThreadInner{id, std::move(name), {}, {}};
+  return Thread(&block->inner);
+}
+
+Thread Thread::new_current(ThreadId id) {
+  Thread thread = create(id, None);
+  thread.set_os_id(sys::pal::unix::gettid());
+  return thread;
+}
+
+void Thread::set_os_id(u64 os_id) const {
+  if (inner_->os_id.set(os_id).is_err()) rt::runtime_fatal("thread OS id already set");
+}
+
+}  // namespace vorx::thread

@@ -4,7 +4,7 @@
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/panic_unwind/try.hpp"
 #include "vorx/std/panic/backtrace_style.hpp"
-#include "vorx/std/process/abort.hpp"
+#include "vorx/std/sys/pal/unix/abort.hpp"
 #include "vorx/std/sys/backtrace/lock.hpp"
 #include "vorx/std/sys/backtrace/short_backtrace.hpp"
 #include "vorx/std/sys/stdio/stderr_raw.hpp"
@@ -58,7 +58,7 @@ void run_hook(const alloc::Layout& layout) {
 
 [[noreturn]] void oom_body(const void* layout) {
   run_hook(*static_cast<const alloc::Layout*>(layout));
-  process::abort();
+  sys::pal::unix::abort_internal();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/panicking/panic_payload.hpp"
 #include "vorx/std/panicking/unwind_with_hook.hpp"
-#include "vorx/std/process/abort.hpp"
+#include "vorx/std/sys/pal/unix/abort.hpp"
 #include "vorx/std/sys/backtrace/short_backtrace.hpp"
 
 namespace vorx::panicking {
@@ -12,19 +12,19 @@ namespace vorx::panicking {
 namespace begin_panic_detail {
 
 core::fmt::Result Payload::fmt(core::fmt::Formatter& f) {
-  if (inner_.is_none()) process::abort();
+  if (inner_.is_none()) sys::pal::unix::abort_internal();
   return f.write_str(*inner_);
 }
 
 core::RawAny Payload::take_box() {
-  if (inner_.is_none()) process::abort();
+  if (inner_.is_none()) sys::pal::unix::abort_internal();
   const Str text = *inner_;
   inner_ = None;
   return alloc::AnyBox::make(text).into_raw();
 }
 
 core::AnyRef Payload::get() {
-  if (inner_.is_none()) process::abort();
+  if (inner_.is_none()) sys::pal::unix::abort_internal();
   return core::AnyRef::of(*inner_);
 }
 

@@ -4,7 +4,7 @@
 #include "vorx/core/fmt/impls/vocabulary.hpp"
 #include "vorx/std/panic/hook_registry.hpp"
 #include "vorx/std/panicking/unwind_with_hook.hpp"
-#include "vorx/std/process/abort.hpp"
+#include "vorx/std/sys/pal/unix/abort.hpp"
 #include "vorx/std/sys/stdio/raw_stderr_sink.hpp"
 
 namespace vorx::panicking {
@@ -33,7 +33,7 @@ void abort_before_hook(panic_count::MustAbort reason, core::panicking::PanicPayl
     (void)vorx::write<"panicked at {}:\n{}\nthread panicked while processing panic. aborting.\n">(
         err, location, text);
   }
-  process::abort();
+  sys::pal::unix::abort_internal();
 }
 
 void run_hook(core::panicking::PanicPayload payload, const core::panicking::Location& location,
@@ -49,7 +49,7 @@ void run_hook(core::panicking::PanicPayload payload, const core::panicking::Loca
 
 void abort_non_unwinding() {
   sys::stdio::stderr_write_all("thread caused non-unwinding panic. aborting.\n");
-  process::abort();
+  sys::pal::unix::abort_internal();
 }
 
 }  // namespace internal

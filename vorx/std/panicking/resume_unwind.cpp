@@ -4,7 +4,7 @@
 #include "vorx/core/panicking/panic_payload.hpp"
 #include "vorx/std/panicking/unwind_with_hook.hpp"
 #include "vorx/std/panicking/panic_count.hpp"
-#include "vorx/std/process/abort.hpp"
+#include "vorx/std/sys/pal/unix/abort.hpp"
 #include "vorx/std/sys/stdio/stderr_raw.hpp"
 
 namespace vorx::panicking {
@@ -41,7 +41,7 @@ void resume_unwind(core::RawAny payload) {
     } else {
       sys::stdio::stderr_write_all("thread panicked while processing panic. aborting.\n");
     }
-    process::abort();
+    sys::pal::unix::abort_internal();
   }
   _Unwind_Exception* exception;
   {

@@ -8,11 +8,11 @@
 // library. Only the shared object is built with this file.
 #include <cstddef>
 
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 
 namespace {
 [[noreturn]] void no_cxx_exceptions() {
-  vorx::rt::runtime_fatal("the runtime does not throw C++ exceptions");
+  vorx::sys::pal::unix::fatal_runtime_error("the runtime does not throw C++ exceptions");
 }
 }  // namespace
 

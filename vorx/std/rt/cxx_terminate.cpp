@@ -9,8 +9,8 @@
 // type to name. This definition takes the default's place in the shared
 // object; a program's own C++ code keeps its own support library and
 // handler. Only the shared object is built with this file.
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 
 namespace __gnu_cxx {
-[[noreturn]] void __verbose_terminate_handler() { vorx::rt::runtime_fatal("std::terminate called"); }
+[[noreturn]] void __verbose_terminate_handler() { vorx::sys::pal::unix::fatal_runtime_error("std::terminate called"); }
 }  // namespace __gnu_cxx

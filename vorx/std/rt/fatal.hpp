@@ -1,8 +1,10 @@
-// Fatal runtime errors: failures that a panic cannot report.
+// Fatal runtime errors, for programs: failures that a panic cannot report.
 //
-// Used where unwinding is impossible or the runtime itself is broken (signal
-// handlers, start-up, thread-exit callbacks, unwinder callbacks). Takes no
-// lock and allocates nothing, so any thread may call it at any time.
+// For the places where unwinding is impossible or the program's own
+// invariants are broken beyond repair (signal handlers, callbacks that must
+// not unwind). Takes no lock and allocates nothing, so any thread may call it
+// at any time. The library's own fatal paths write the same line through the
+// platform layer.
 #pragma once
 
 #include "vorx/core/base/export.hpp"

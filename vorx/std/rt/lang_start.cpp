@@ -6,7 +6,7 @@
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/std/panic/catch_unwind.hpp"
 #include "vorx/std/rt/cleanup.hpp"
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 #include "vorx/std/rt/std_descriptors.hpp"
 #include "vorx/std/sys/args/args.hpp"
 #include "vorx/std/sys/exit/exit.hpp"
@@ -36,7 +36,7 @@ void apply_sigpipe_policy(u8 policy) {
     BROKEN_PIPE_POLICY_SET.store(true, core::sync::MemoryOrder::relaxed);
   if (policy != static_cast<u8>(SigpipePolicy::Inherit) &&
       sys::pal::unix::cvt("signal", [&] { return ::signal(SIGPIPE, handler); }).is_err())
-    runtime_fatal("assertion failed: signal(libc::SIGPIPE, handler) != libc::SIG_ERR");
+    sys::pal::unix::fatal_runtime_error("assertion failed: signal(libc::SIGPIPE, handler) != libc::SIG_ERR");
 }
 
 void init(isize argc, const u8* const* argv, u8 sigpipe) {
@@ -63,7 +63,7 @@ void drop_payload(panic::Payload payload) {
     __vorxc::__vorx_dealloc(raw.data, raw.table->header.size, raw.table->header.align);
   if (dropped.is_err()) {
     leak(std::move(dropped.error()));
-    runtime_fatal("drop of the panic payload panicked");
+    sys::pal::unix::fatal_runtime_error("drop of the panic payload panicked");
   }
 }
 
@@ -73,7 +73,7 @@ isize lang_start_internal(MainRef main, isize argc, const u8* const* argv, u8 si
   auto started = panic::catch_unwind([&] { init(argc, argv, sigpipe); });
   if (started.is_err()) {
     leak(std::move(started.error()));
-    runtime_fatal("initialization or cleanup bug");
+    sys::pal::unix::fatal_runtime_error("initialization or cleanup bug");
   }
 
   isize code;
@@ -91,7 +91,7 @@ isize lang_start_internal(MainRef main, isize argc, const u8* const* argv, u8 si
   });
   if (finished.is_err()) {
     leak(std::move(finished.error()));
-    runtime_fatal("initialization or cleanup bug");
+    sys::pal::unix::fatal_runtime_error("initialization or cleanup bug");
   }
   return code;
 }

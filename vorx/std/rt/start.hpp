@@ -5,7 +5,8 @@
 // `entry` is any callable taking nothing and returning
 //   void                       exit code 0
 //   int                        that code
-//   vorx::process::ExitCode    that code
+//   vorx::process::ExitCode    that code (any type whose to_i32() gives an
+//                              exit status does)
 //   Result<void, E>            0, or "Error: " and the Debug form of the error
 //                              on standard error and exit code 1
 // A panic that leaves `entry` is reported and gives exit code 101. Standard
@@ -13,13 +14,13 @@
 // ignoring the signal, so a write to a closed pipe is an error, not a death.
 #pragma once
 
+#include <concepts>
 #include <type_traits>
 #include <utility>
 
 #include "vorx/core/base/construct.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/std/io/print.hpp"
-#include "vorx/std/process/exit.hpp"
 #include "vorx/std/rt/lang_start.hpp"
 
 namespace vorx::rt {
@@ -31,13 +32,20 @@ struct IsVoidResult : std::false_type {};
 template <class E>
 struct IsVoidResult<core::Result<void, E>> : std::true_type {};
 
+// An exit status: process::ExitCode, named by what it gives rather than by
+// its type, which belongs to the module that ends processes above this one.
+template <class R>
+concept ExitStatus = requires(const R& r) {
+  { r.to_i32() } -> std::same_as<i32>;
+};
+
 template <class F>
 i32 run_entry(F& entry) {
   using R = std::invoke_result_t<F&>;
   if constexpr (std::is_void_v<R>) {
     entry();
     return 0;
-  } else if constexpr (std::is_same_v<R, process::ExitCode>) {
+  } else if constexpr (ExitStatus<R>) {
     return entry().to_i32();
   } else if constexpr (IsVoidResult<R>::value) {
     R r = entry();

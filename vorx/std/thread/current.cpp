@@ -1,7 +1,7 @@
 #include "vorx/std/thread/current.hpp"
 
 #include "vorx/core/panicking/panicking.hpp"
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 #include "vorx/std/sys/thread_local/guard.hpp"
 
 namespace vorx::thread::current_slot {
@@ -28,7 +28,7 @@ Thread init_current(uintptr_t state) {
       return thread;
     }
     case INITIALIZING:
-      rt::runtime_fatal(
+      sys::pal::unix::fatal_runtime_error(
           "init_current() was re-entrant, which indicates a bug in the Vorx threading implementation");
     default:
       core::panicking::panic(
@@ -45,7 +45,7 @@ Thread init_current_or_unnamed(uintptr_t state) {
 void set_current(Thread thread) {
   const u64 id = id::ID;
   if (CURRENT != NONE || (id != 0 && id != thread.id().as_u64()))
-    rt::runtime_fatal("current thread handle already set during thread spawn");
+    sys::pal::unix::fatal_runtime_error("current thread handle already set during thread spawn");
   if (id == 0) id::ID = thread.id().as_u64();
   install(thread);
 }

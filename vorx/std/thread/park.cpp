@@ -2,7 +2,7 @@
 
 #include "vorx/panic_unwind/try.hpp"
 #include "vorx/std/panicking/catch_unwind.hpp"
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 #include "vorx/std/thread/current.hpp"
 
 namespace vorx::thread {
@@ -20,7 +20,7 @@ struct ParkRequest {
 // state for everybody who unparks it: nothing sensible can follow.
 void irrecoverable(void*, void* exception) {
   (void)panicking::catch_unwind::cleanup(exception);
-  rt::runtime_fatal("an irrecoverable error occurred while synchronizing threads");
+  sys::pal::unix::fatal_runtime_error("an irrecoverable error occurred while synchronizing threads");
 }
 
 void park_current(const Duration* timeout) {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "vorx/alloc/alloc/global.hpp"
-#include "vorx/std/process/abort.hpp"
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/abort.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 #include "vorx/std/sys/pal/unix/gettid.hpp"
 
 namespace vorx::thread {
@@ -16,7 +16,7 @@ using core::sync::MemoryOrder;
 
 namespace detail {
 
-void refcount_overflow() noexcept { process::abort(); }
+void refcount_overflow() noexcept { sys::pal::unix::abort_internal(); }
 
 void destroy(ThreadInner* inner) noexcept {
   ThreadBlock* block = block_of(inner);
@@ -44,7 +44,7 @@ Thread Thread::new_current(ThreadId id) {
 }
 
 void Thread::set_os_id(u64 os_id) const {
-  if (inner_->os_id.set(os_id).is_err()) rt::runtime_fatal("thread OS id already set");
+  if (inner_->os_id.set(os_id).is_err()) sys::pal::unix::fatal_runtime_error("thread OS id already set");
 }
 
 }  // namespace vorx::thread

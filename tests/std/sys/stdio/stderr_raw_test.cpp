@@ -8,11 +8,12 @@
 #include <string>
 
 #include "vorx/std/sys/pal/unix/syscall_fault.hpp"
+#include "vorx/std/sys/pal/unix/write_all.hpp"
 
 namespace {
 
 namespace fault = vorx::sys::pal::unix::fault;
-using vorx::sys::stdio::write_all_fd;
+using vorx::sys::pal::unix::write_all_fd;
 
 // A pipe whose read end collects what the writer under test wrote.
 class WriteAll : public ::testing::Test {

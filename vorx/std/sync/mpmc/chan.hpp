@@ -34,7 +34,6 @@
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/sync/atomic.hpp"
-#include "vorx/std/process/abort.hpp"
 #include "vorx/std/sync/mpmc/context.hpp"
 #include "vorx/std/sync/mpmc/segment_queue.hpp"
 #include "vorx/std/sync/mpmc/waker.hpp"
@@ -143,7 +142,7 @@ class Chan {
 
   void acquire_sender() noexcept {
     if (senders_.fetch_add(1, MemoryOrder::relaxed) > static_cast<usize>(INTPTR_MAX)) [[unlikely]]
-      process::abort();
+      context::detail::refcount_overflow();
   }
   static void release_sender(Chan* chan) noexcept {
     if (chan->senders_.fetch_sub(1, MemoryOrder::acq_rel) != 1) return;

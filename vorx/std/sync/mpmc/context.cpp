@@ -6,7 +6,7 @@
 
 #include "vorx/alloc/alloc/global.hpp"
 #include "vorx/core/base/construct.hpp"
-#include "vorx/std/process/abort.hpp"
+#include "vorx/std/sys/pal/unix/abort.hpp"
 #include "vorx/std/sync/mpmc/waker_id.hpp"
 #include "vorx/std/sys/thread_local/eager.hpp"
 #include "vorx/std/thread/current.hpp"
@@ -44,7 +44,7 @@ void destroy(ContextBlock* block) noexcept {
 }
 
 // A count this high is a leak of handles in a loop: stop before it wraps.
-void refcount_overflow() noexcept { process::abort(); }
+void refcount_overflow() noexcept { sys::pal::unix::abort_internal(); }
 
 }  // namespace detail
 

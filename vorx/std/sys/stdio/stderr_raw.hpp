@@ -21,8 +21,4 @@ inline core::io::Result<void> stderr_write_all(Str text) noexcept {
   return stderr_write_all(text.data(), text.size());
 }
 
-// The same loop for any descriptor; EBADF counts as success only when
-// `closed_is_ok` is set (descriptors 1 and 2).
-core::io::Result<void> write_all_fd(int fd, const void* data, usize size, bool closed_is_ok) noexcept;
-
 }  // namespace vorx::sys::stdio

@@ -1,13 +1,13 @@
 #include "vorx/std/thread/spawn/packet.hpp"
 
 #include "vorx/std/panicking/catch_unwind.hpp"
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/sys/pal/unix/fatal.hpp"
 
 namespace vorx::thread::spawn_detail {
 
 void result_panicked_on_drop(void*, void* exception) {
   (void)vorx::panicking::catch_unwind::cleanup(exception);
-  rt::runtime_fatal("thread result panicked on drop");
+  sys::pal::unix::fatal_runtime_error("thread result panicked on drop");
 }
 
 }  // namespace vorx::thread::spawn_detail

@@ -1,7 +1,9 @@
 #include "vorx/std/sys/pal/unix/fatal.hpp"
 
+#include <unistd.h>
+
 #include "vorx/std/sys/pal/unix/abort.hpp"
-#include "vorx/std/sys/stdio/stderr_raw.hpp"
+#include "vorx/std/sys/pal/unix/write_all.hpp"
 
 namespace vorx::sys::pal::unix {
 
@@ -21,11 +23,9 @@ void fatal_runtime_error(Str message) noexcept {
       __builtin_memcpy(line + n, piece.data(), piece.size());
       n += piece.size();
     }
-    (void)stdio::stderr_write_all(line, n);
+    (void)write_all_fd(STDERR_FILENO, line, n, true);
   } else {
-    (void)stdio::stderr_write_all(kPrefix);
-    (void)stdio::stderr_write_all(message);
-    (void)stdio::stderr_write_all(kSuffix);
+    for (Str piece : {kPrefix, message, kSuffix}) (void)write_all_fd(STDERR_FILENO, piece.data(), piece.size(), true);
   }
   abort_internal();
 }

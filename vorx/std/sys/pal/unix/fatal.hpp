@@ -3,9 +3,8 @@
 // Written where unwinding is impossible or the runtime itself is broken
 // (signal handlers, start-up, thread-exit callbacks, the unwinder and its
 // callbacks), so it takes no lock and allocates nothing: any thread may call
-// it at any time. `rt::runtime_fatal` is the public name of the same thing;
-// the platform layer and the unwinding bridge call this one, which needs
-// nothing above them.
+// it at any time. Every fatal path of the library comes here;
+// `rt::runtime_fatal` hands programs the same line.
 #pragma once
 
 #include "vorx/core/base/export.hpp"

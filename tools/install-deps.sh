@@ -8,7 +8,7 @@
 set -euo pipefail
 profile=${1:-test}
 build=(cmake ninja-build g++)
-test=("${build[@]}" clang binutils pkg-config libgtest-dev libgmock-dev unicode-data zlib1g-dev)
+test=("${build[@]}" python3 clang binutils pkg-config libgtest-dev libgmock-dev unicode-data zlib1g-dev)
 case "$profile" in
   build) packages=("${build[@]}") ;;
   test) packages=("${test[@]}") ;;

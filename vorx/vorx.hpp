@@ -1,19 +1,24 @@
-// The whole public surface of the Vorx runtime library.
+// The whole public surface of the Vorx runtime library: every module's
+// public headers, by layer and then by path. The platform layer (std/sys)
+// stays behind them.
 #pragma once
 
 #if __cplusplus < 202002L
 #error "the Vorx headers need C++20: compile with -std=c++20 (or -std=gnu++20)"
 #else
 
-#include "vorx/core/base/export.hpp"
 #include "vorx/core/any/any.hpp"
+#include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/cell/lazy_cell.hpp"
+#include "vorx/core/cell/once_cell.hpp"
 #include "vorx/core/dyn/dyn.hpp"
 #include "vorx/core/error/dyn_error.hpp"
 #include "vorx/core/fmt/arguments.hpp"
 #include "vorx/core/io/error.hpp"
 #include "vorx/core/io/messages.hpp"
-#include "vorx/fmt.hpp"
+#include "vorx/core/num/dec2flt/dec2flt.hpp"
+#include "vorx/core/num/int_parse.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/panicking/panic_info.hpp"
@@ -32,6 +37,8 @@
 #include "vorx/alloc/string/string.hpp"
 #include "vorx/alloc/vec/vec.hpp"
 
+#include "vorx/fmt.hpp"
+
 #include "vorx/std/alloc/alloc_error_hook.hpp"
 #include "vorx/std/ffi/ffi.hpp"
 #include "vorx/std/io/capture.hpp"
@@ -40,6 +47,7 @@
 #include "vorx/std/io/pipe.hpp"
 #include "vorx/std/io/print.hpp"
 #include "vorx/std/io/stdio.hpp"
+#include "vorx/std/net/addr.hpp"
 #include "vorx/std/panic/backtrace_style.hpp"
 #include "vorx/std/panic/catch_unwind.hpp"
 #include "vorx/std/panic/hook.hpp"
@@ -52,33 +60,26 @@
 #include "vorx/std/rt/cleanup.hpp"
 #include "vorx/std/rt/fatal.hpp"
 #include "vorx/std/rt/start.hpp"
-#include "vorx/std/time/time.hpp"
-#include "vorx/std/sys/stdio/raw_stderr_sink.hpp"
-
 #include "vorx/std/sync/barrier.hpp"
-#include "vorx/core/cell/lazy_cell.hpp"
-#include "vorx/core/cell/once_cell.hpp"
+#include "vorx/std/sync/lazy_lock.hpp"
+#include "vorx/std/sync/mpsc/mpsc.hpp"
 #include "vorx/std/sync/nonpoison/condvar.hpp"
 #include "vorx/std/sync/nonpoison/mutex.hpp"
 #include "vorx/std/sync/nonpoison/rwlock.hpp"
-#include "vorx/std/sync/lazy_lock.hpp"
 #include "vorx/std/sync/once.hpp"
 #include "vorx/std/sync/once_lock.hpp"
 #include "vorx/std/sync/reentrant_lock.hpp"
-#include "vorx/std/sync/mpsc/mpsc.hpp"
 #include "vorx/std/sync/sync.hpp"
-#include "vorx/std/thread/current.hpp"
 #include "vorx/std/thread/available_parallelism.hpp"
-#include "vorx/std/thread/park.hpp"
-#include "vorx/std/thread/sleep.hpp"
+#include "vorx/std/thread/current.hpp"
 #include "vorx/std/thread/id/current_id.hpp"
 #include "vorx/std/thread/id/main_thread.hpp"
 #include "vorx/std/thread/id/thread_id.hpp"
 #include "vorx/std/thread/local_key.hpp"
+#include "vorx/std/thread/park.hpp"
+#include "vorx/std/thread/sleep.hpp"
 #include "vorx/std/thread/spawn/spawn.hpp"
 #include "vorx/std/thread/thread.hpp"
-#include "vorx/core/num/dec2flt/dec2flt.hpp"
-#include "vorx/core/num/int_parse.hpp"
-#include "vorx/std/net/addr.hpp"
+#include "vorx/std/time/time.hpp"
 
 #endif  // C++20

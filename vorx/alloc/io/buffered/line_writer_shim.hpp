@@ -16,8 +16,9 @@ namespace internal {
 VORX_API usize last_newline(const u8* p, usize n) noexcept;
 }  // namespace internal
 
-// Vectored writes look at no more than this many slices (the kernel's own
-// limit for one writev).
+// A vectored write looks for the last newline among this many slices at
+// most, and hands no more on: what one vectored write of the platform takes
+// at a time anyway (its own limit stays in the platform layer).
 inline constexpr usize MAX_IOV = 1024;
 
 template <class W>

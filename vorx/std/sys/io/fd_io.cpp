@@ -5,7 +5,6 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include "vorx/alloc/io/buffered/line_writer_shim.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 
 namespace vorx::sys::io {
@@ -15,7 +14,6 @@ using pal::unix::cvt;
 static_assert(EBADF == 9, "is_ebadf names the platform's number");
 static_assert(sizeof(IoSlice) == sizeof(struct iovec) && alignof(IoSlice) == alignof(struct iovec));
 static_assert(sizeof(IoSliceMut) == sizeof(struct iovec));
-static_assert(alloc::io::MAX_IOV == IOV_MAX);
 
 namespace {
 constexpr usize kMaxCall = static_cast<usize>(SSIZE_MAX);

@@ -1,2 +1,2 @@
 #include "vorx/std/sys/sync/sync.hpp"
-#include "vorx/std/rt/fatal.hpp"
+#include "vorx/std/io/stdio.hpp"

@@ -1,0 +1,1 @@
+#include "vorx/core/base/types.hpp"

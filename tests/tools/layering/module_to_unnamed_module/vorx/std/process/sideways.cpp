@@ -1,0 +1,2 @@
+#include "vorx/std/rt/cleanup.hpp"
+#include "vorx/std/thread/park.hpp"

@@ -1,0 +1,2 @@
+#include <string.h>
+#include <unistd.h>

@@ -1,0 +1,1 @@
+#include "vorx/std/sys/sync/sync.hpp"

@@ -7,11 +7,11 @@
 #error "the Vorx headers need C++20: compile with -std=c++20 (or -std=gnu++20)"
 #else
 
-#include "vorx/core/any/any.hpp"
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/cell/lazy_cell.hpp"
 #include "vorx/core/cell/once_cell.hpp"
+#include "vorx/core/dyn/any.hpp"
 #include "vorx/core/dyn/dyn.hpp"
 #include "vorx/core/error/dyn_error.hpp"
 #include "vorx/core/fmt/arguments.hpp"

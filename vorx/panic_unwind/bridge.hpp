@@ -7,7 +7,7 @@
 // which also counts the panic as finished) and gets the payload back.
 #pragma once
 
-#include "vorx/core/any/any.hpp"
+#include "vorx/core/dyn/any.hpp"
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/panicking/panic_payload.hpp"

@@ -19,7 +19,7 @@
 
 #include <cstddef>
 
-#include "vorx/core/any/any.hpp"
+#include "vorx/core/dyn/any.hpp"
 #include "vorx/core/base/types.hpp"
 
 namespace vorx::panic_unwind {

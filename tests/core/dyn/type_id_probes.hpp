@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "vorx/core/any/any.hpp"
+#include "vorx/core/dyn/any.hpp"
 #include "vorx/core/dyn/type_id.hpp"
 
 namespace vorx::testing::type_id_probes {

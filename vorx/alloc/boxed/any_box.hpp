@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "vorx/alloc/boxed/box.hpp"
-#include "vorx/core/any/any.hpp"
+#include "vorx/core/dyn/any.hpp"
 #include "vorx/core/fmt/formatter.hpp"
 
 namespace vorx::alloc {

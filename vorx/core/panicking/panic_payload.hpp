@@ -19,7 +19,7 @@
 //   Option<Str> as_str();
 #pragma once
 
-#include "vorx/core/any/any.hpp"
+#include "vorx/core/dyn/any.hpp"
 #include "vorx/core/dyn/dyn.hpp"
 #include "vorx/core/fmt/fwd.hpp"
 #include "vorx/core/option/option.hpp"

@@ -4,7 +4,7 @@
 // it reports a location inside the library.
 #pragma once
 
-#include "vorx/core/any/any.hpp"
+#include "vorx/core/dyn/any.hpp"
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/fmt/fwd.hpp"
 #include "vorx/core/option/option.hpp"

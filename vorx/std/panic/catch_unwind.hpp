@@ -21,7 +21,7 @@
 
 #include "vorx/alloc/boxed/any_box.hpp"
 #include "vorx/core/base/construct.hpp"
-#include "vorx/core/any/any.hpp"
+#include "vorx/core/dyn/any.hpp"
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/result/result.hpp"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "vorx/alloc/string/string.hpp"
-#include "vorx/core/any/any.hpp"
+#include "vorx/core/dyn/any.hpp"
 #include "vorx/core/fmt/arguments.hpp"
 #include "vorx/core/fmt/fwd.hpp"
 #include "vorx/core/option/option.hpp"

@@ -10,7 +10,7 @@
 // when the payload is a text (a static vorx::Str or an owned vorx::String).
 #pragma once
 
-#include "vorx/core/any/any.hpp"
+#include "vorx/core/dyn/any.hpp"
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/fmt/fwd.hpp"
 #include "vorx/core/panicking/location.hpp"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "vorx/alloc/boxed/any_box.hpp"
-#include "vorx/core/any/any.hpp"
+#include "vorx/core/dyn/any.hpp"
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/str/str.hpp"

@@ -2,7 +2,7 @@
 // with the exception pointer it received.
 #pragma once
 
-#include "vorx/core/any/any.hpp"
+#include "vorx/core/dyn/any.hpp"
 #include "vorx/core/base/export.hpp"
 
 namespace vorx::panicking::catch_unwind {

@@ -1,7 +1,7 @@
 // payload_as_str: the message of a panic payload as text.
 #pragma once
 
-#include "vorx/core/any/any.hpp"
+#include "vorx/core/dyn/any.hpp"
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/str/str.hpp"
 

@@ -1,7 +1,7 @@
 // resume_unwind: re-raises an owned payload, as a panic that runs no hook.
 #pragma once
 
-#include "vorx/core/any/any.hpp"
+#include "vorx/core/dyn/any.hpp"
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/fmt/fwd.hpp"
 #include "vorx/core/option/option.hpp"

@@ -149,6 +149,19 @@ const ResultCase kResultCases[] = {
     {__LINE__, "err_opt", [](R& r) { auto m = r.err_opt(); }},
     {__LINE__, "unwrap_or", [](R& r) { Counted c = std::move(r).unwrap_or(Counted(3)); }},
     {__LINE__, "compare", [](R& r) { (void)(r == make_result(true, 1)); }},
+    // The views hand the callable the side in place; what it copies or
+    // moves out may panic, and the viewed Result stays whole.
+    {__LINE__, "as_ref().map", [](R& r) { auto m = r.as_ref().map([](const Counted& c) { return c; }); }},
+    {__LINE__, "as_mut().map_err", [](R& r) { auto m = r.as_mut().map_err([](Counted& c) { return std::move(c); }); }},
+    {__LINE__, "as_ref().and_then", [](R& r) {
+       auto m = r.as_ref().and_then([](const Counted& c) -> Result<Counted, const Counted&> { return Ok(c); });
+     }},
+    {__LINE__, "unwrap_or_else", [](R& r) { Counted c = std::move(r).unwrap_or_else([](Counted e) { return e; }); }},
+    {__LINE__, "map_or_else", [](R& r) {
+       Counted c = r.map_or_else([](const Counted& e) { return e; }, [](const Counted& v) { return v; });
+     }},
+    {__LINE__, "inspect", [](R& r) { R m = std::move(r).inspect([](const Counted& c) { Counted copy = c; }); }},
+    {__LINE__, "cloned", [](R& r) { R m = r.as_ref().cloned(); }},
 };
 
 TEST(PanicSafety, ResultOperationsStayValidAtEveryInjectionPoint) {

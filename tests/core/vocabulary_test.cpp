@@ -305,6 +305,106 @@ TEST(Result, AsRefOfAResultWithoutAValueViewsTheError) {
   EXPECT_TRUE(core::io::Result<void>(Ok()).as_ref().is_ok());
 }
 
+TEST(Result, ViewsMapAndChainWithoutMovingOutOfTheResult) {
+  const auto size = [](const std::string& s) { return s.size(); };
+  const auto err_size = [](const Str& e) { return e.size(); };
+  const auto positive = [](const std::string& s) -> Result<usize, const Str&> { return Ok(s.size()); };
+  const std::string fallback = "fallback";
+  struct Row {
+    Result<std::string, Str> r;
+    const char* map;
+    const char* map_err;
+    const char* and_then;
+  };
+  Row rows[] = {
+      {Ok(std::string("abc")), "Ok(3)", "Ok(\"abc\")", "Ok(3)"},
+      {Err(Str("bad")), "Err(\"bad\")", "Err(3)", "Err(\"bad\")"},
+  };
+  for (Row& row : rows) {
+    SCOPED_TRACE(row.map);
+    const Result<std::string, Str>& r = row.r;
+    EXPECT_EQ(vorx::testing::render<"{:?}">(r.as_ref().map(size)), row.map);
+    EXPECT_EQ(vorx::testing::render<"{:?}">(r.as_ref().map_err(err_size)), row.map_err);
+    EXPECT_EQ(vorx::testing::render<"{:?}">(r.as_ref().and_then(positive)), row.and_then);
+    // What a view hands on is the viewed side itself, not a copy.
+    if (r.is_ok()) {
+      EXPECT_EQ(&r.as_ref().map_err(err_size).unwrap(), &r.value());
+      EXPECT_EQ(&r.as_ref().unwrap_or_else([&](const Str&) -> const std::string& { return fallback; }), &r.value());
+    } else {
+      EXPECT_EQ(&r.as_ref().map(size).unwrap_err(), &r.error());
+      EXPECT_EQ(&r.as_ref().unwrap_or_else([&](const Str&) -> const std::string& { return fallback; }), &fallback);
+    }
+    EXPECT_EQ(r.as_ref().map_or_else(err_size, size), 3u);
+    EXPECT_EQ(r.as_ref().cloned(), r);  // every view above left the Result as it was
+  }
+  // A mutable view maps in place: a callable returning a reference keeps it.
+  rows[0].r.as_mut().map([](std::string& s) -> std::string& { return s += "d"; }).unwrap() += "e";
+  EXPECT_EQ(rows[0].r.value(), "abcde");
+  rows[1].r.as_mut().map_err([](Str& e) -> Str& { return e = Str("worse"); });
+  EXPECT_EQ(rows[1].r.error(), "worse");
+  std::string spare;
+  EXPECT_EQ(&rows[0].r.as_mut().unwrap_or_else([&](Str&) -> std::string& { return spare; }), &rows[0].r.value());
+  usize seen = 0;
+  EXPECT_TRUE(rows[1].r.as_mut().and_then([&](std::string& s) -> Result<void, Str&> {
+    seen = s.size();
+    return Ok();
+  }).is_err());
+  EXPECT_EQ(seen, 0u);  // not called on an error
+}
+
+TEST(Result, ViewsOfAResultWithoutAValueMapToo) {
+  Result<void, Str> ok = Ok();
+  Result<void, Str> err = Err(Str("bad"));
+  const auto seven = [] { return 7; };
+  const auto err_size = [](const Str& e) { return e.size(); };
+  EXPECT_EQ(vorx::testing::render<"{:?} {:?}">(ok.as_ref().map(seven), err.as_ref().map(seven)), "Ok(7) Err(\"bad\")");
+  EXPECT_EQ(&err.as_ref().map(seven).unwrap_err(), &err.error());
+  EXPECT_EQ(vorx::testing::render<"{:?} {:?}">(ok.as_ref().map_err(err_size), err.as_ref().map_err(err_size)),
+            "Ok(()) Err(3)");
+  const auto then = []() -> Result<int, const Str&> { return Ok(1); };
+  EXPECT_EQ(vorx::testing::render<"{:?} {:?}">(ok.as_ref().and_then(then), err.as_ref().and_then(then)),
+            "Ok(1) Err(\"bad\")");
+  usize seen = 0;
+  ok.as_ref().unwrap_or_else([&](const Str& e) { seen += e.size(); });
+  err.as_mut().unwrap_or_else([&](Str& e) { seen += e.size(); });
+  EXPECT_EQ(seen, 3u);
+  EXPECT_TRUE(ok.as_ref().is_ok_and([] { return true; }));
+  EXPECT_EQ(err.as_mut().map_or(0, seven), 0);
+
+  // The one-word I/O result has the same views, and they map alike.
+  core::io::Result<void> io_ok = Ok();
+  core::io::Result<void> io_err = Err(core::io::Error::from(core::io::ErrorKind::NotFound));
+  const auto kind = [](const core::io::Error& e) { return e.kind(); };
+  EXPECT_TRUE(io_ok.as_ref().map_err(kind).is_ok());
+  EXPECT_EQ(io_err.as_ref().map_err(kind).unwrap_err(), core::io::ErrorKind::NotFound);
+  EXPECT_EQ(io_err.as_ref().map(seven).unwrap_err().kind(), core::io::ErrorKind::NotFound);
+  EXPECT_EQ(std::move(io_ok).map(seven).unwrap(), 7);
+  EXPECT_EQ(std::move(io_err).map(seven).map_err(kind).unwrap_err(), core::io::ErrorKind::NotFound);
+}
+
+TEST(Result, TheReferenceFormMapsAndFallsBackToAPlace) {
+  int x = 4, y = 9;
+  Result<int&, Str> ok = OkRef(x);
+  Result<int&, Str> err = Err(Str("gone"));
+  const auto twice = [](int& v) { return v * 2; };
+  EXPECT_EQ(vorx::testing::render<"{:?} {:?}">(ok.map(twice), err.map(twice)), "Ok(8) Err(\"gone\")");
+  EXPECT_EQ(&ok.map_err([](const Str& e) { return e.size(); }).unwrap(), &x);
+  EXPECT_EQ(std::move(err).map_err([](Str e) { return e.size(); }).unwrap_err(), 4u);
+  const auto half = [](int& v) -> Result<int, Str> {
+    if (v % 2 != 0) return Err(Str("odd"));
+    return Ok(v / 2);
+  };
+  EXPECT_EQ(ok.and_then(half).unwrap(), 2);
+  EXPECT_EQ(err.and_then(half).unwrap_err(), "gone");
+  EXPECT_EQ(&ok.unwrap_or_else([&](const Str&) -> int& { return y; }), &x);
+  EXPECT_EQ(&err.unwrap_or_else([&](const Str&) -> int& { return y; }), &y);
+  // Its view keeps the reference and refers to the error.
+  Result<int&, const Str&> view = err.as_ref();
+  EXPECT_EQ(&view.unwrap_err(), &err.error());
+  EXPECT_EQ(&ok.as_ref().map_err([](const Str& e) { return e.size(); }).unwrap(), &x);
+  EXPECT_EQ(ok.as_ref().cloned(), (Result<int, Str>(Ok(4))));
+}
+
 TEST(Result, WrongSideAccessorsPanicWithTheOtherSide) {
   struct Case {
     int line;
@@ -329,6 +429,11 @@ TEST(Result, WrongSideAccessorsPanicWithTheOtherSide) {
       {__LINE__, [] { Result<int, int> r = Err(6); r.as_mut().expect("wanted a value"); }, "wanted a value: 6"},
       {__LINE__, [] { int v = 8; Result<int&, int> r = OkRef(v); r.unwrap_err(); },
        "called `Result::unwrap_err()` on an `Ok` value: 8"},
+      {__LINE__, [] { Result<std::string, int> r = Err(3); r.as_ref().map([](const std::string& s) { return s.size(); }).unwrap(); },
+       "called `Result::unwrap()` on an `Err` value: 3"},
+      {__LINE__, [] { core::io::Result<void> r = Ok(); (void)std::move(r).unwrap_err(); },
+       "called `Result::unwrap_err()` on an `Ok` value: ()"},
+      {__LINE__, [] { core::io::Result<void> r = Ok(); (void)std::move(r).err(); }, "called `Result::err()` on an `Ok` value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

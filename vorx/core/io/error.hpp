@@ -194,59 +194,13 @@ struct Debug<io::Error> {
 namespace vorx::core {
 
 // io::Result<void>: success or an Error, in the Error's one word (zero is
-// success, which no Error word can be).
+// success, which no Error word can be). It is Result<void, io::Error> with
+// the interface of every Result; only its storage is the bare word.
 template <>
-class Result<void, io::Error> {
- public:
-  using value_type = void;
-  using error_type = io::Error;
-
-  constexpr Result(OkValue<void>) noexcept : error_(io::detail::ErrorAccess::from_bits(0)) {}
-  template <class U>
-    requires core::traits::is_constructible<io::Error, U&&>
-  constexpr Result(ErrValue<U>&& err) : error_(std::move(err.error)) {}
-
-  bool is_ok() const noexcept { return io::detail::ErrorAccess::bits(error_) == 0; }
-  bool is_err() const noexcept { return !is_ok(); }
-
-  void unwrap(panicking::Location loc = panicking::Location::caller()) const {
-    if (is_err())
-      detail::unwrap_failed("called `Result::unwrap()` on an `Err` value", &error_,
-                            &detail::debug_thunk<io::Error>, loc);
-  }
-  void expect(Str message, panicking::Location loc = panicking::Location::caller()) const {
-    if (is_err()) detail::unwrap_failed(message, &error_, &detail::debug_thunk<io::Error>, loc);
-  }
-  io::Error unwrap_err(panicking::Location loc = panicking::Location::caller()) && {
-    if (is_ok()) panicking::panic("called `Result::unwrap_err()` on an `Ok` value: ()", loc);
-    return std::move(error_);
-  }
-  // Unchecked access; the caller has tested is_err().
-  io::Error& error() noexcept { return error_; }
-  const io::Error& error() const noexcept { return error_; }
-  // A view without moving out: Ok, or a reference to the error.
-  Result<void, const io::Error&> as_ref() const noexcept {
-    if (is_ok()) return Ok();
-    return ErrRef(error_);
-  }
-  Result<void, io::Error&> as_mut() noexcept {
-    if (is_ok()) return Ok();
-    return ErrRef(error_);
-  }
-  ErrValue<io::Error> err() && { return {std::move(error_)}; }
-  Option<io::Error> err_opt() && {
-    if (is_ok()) return None;
-    return Some(std::move(error_));
-  }
-
-  template <class F>
-  auto map_err(F&& f) && -> Result<void, std::invoke_result_t<F, io::Error&&>> {
-    if (is_ok()) return Ok();
-    return Err(std::forward<F>(f)(std::move(error_)));
-  }
-
- private:
-  io::Error error_;
+struct internal::ResultNiche<io::Error> {
+  static constexpr bool kHas = true;
+  static constexpr io::Error none() noexcept { return io::detail::ErrorAccess::from_bits(0); }
+  static constexpr bool is_none(const io::Error& e) noexcept { return io::detail::ErrorAccess::bits(e) == 0; }
 };
 
 static_assert(sizeof(Result<void, io::Error>) == sizeof(u64));

@@ -4,8 +4,19 @@
 //   if (r.is_err()) return r.err();   // converts to any Result<_, Error>
 //   int x = r.unwrap();               // panics with the error's Debug form
 //
-// Result<void, E> carries only the error. Unwrapping the wrong side panics
-// with the caller's location and the other side's Debug form.
+// Either side may be a reference, kept as a pointer (see result_ref.hpp),
+// and the value side may be void:
+//
+//   Result<T, E>          a value or an error
+//   Result<void, E>       success without a value, or an error
+//   Result<T&, E>         a reference or an error (OkRef(x) makes it)
+//   Result<T&, E&>        what as_ref() / as_mut() give: a view of a Result
+//   Result<void, E&>      the view of a Result<void, E>
+//
+// Every form has the one interface below; where a side is a reference its
+// accessors give that reference, and where the value side is void its
+// callables take no argument. Unwrapping the wrong side panics with the
+// caller's location and the other side's Debug form.
 #pragma once
 
 #include <type_traits>
@@ -17,6 +28,10 @@
 #include "vorx/core/fmt/fwd.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/panicking/location.hpp"
+#include "vorx/core/result/internal/failures.hpp"
+#include "vorx/core/result/internal/side.hpp"
+#include "vorx/core/result/internal/storage.hpp"
+#include "vorx/core/result/result_ref.hpp"
 
 namespace vorx::core {
 
@@ -41,453 +56,468 @@ constexpr ErrValue<std::decay_t<E>> Err(E&& error) {
   return {std::forward<E>(error)};
 }
 
-namespace detail {
-// Panics with "{message}: {value:?}", the value rendered by `debug`.
-[[noreturn]] VORX_API VORX_COLD void unwrap_failed(Str message, const void* value, fmt::FmtFn debug,
-                                                   const panicking::Location& location);
-
-// Panics: a Result whose assignment was interrupted by a panic holds
-// neither side.
-[[noreturn]] VORX_API VORX_COLD void result_emptied(const panicking::Location& location);
-
-// The Debug form of the unit value: "()".
-VORX_API fmt::Result debug_unit(const void* unused, fmt::Formatter& f);
-
-// Formats a value of T with its Debug trait (defined below Result).
-template <class T>
-fmt::Result debug_thunk(const void* value, fmt::Formatter& f);
-}  // namespace detail
-
 template <class T, class E>
-class Result {
+class Result : private internal::ResultStorage<T, E> {
+  static_assert(!std::is_void_v<E>, "a Result's error side has a type; Option is the type for a value or nothing");
+  static_assert(!std::is_rvalue_reference_v<T> && !std::is_rvalue_reference_v<E>,
+                "a Result keeps values or lvalue references, not rvalue references");
+
+  using Storage = internal::ResultStorage<T, E>;
+  using OkSide = internal::ResultSide<T>;
+  using ErrSide = internal::ResultSide<E>;
   using Location = panicking::Location;
+  template <class F, class A>
+  using Call = internal::ResultCallOf<F, A>;
+  using OkPtr = std::add_pointer_t<typename OkSide::Ref>;
+  using OkConstPtr = std::add_pointer_t<typename OkSide::ConstRef>;
+  // What err() gives: an initialiser of any Result with this error side.
+  using ErrInit = std::conditional_t<ErrSide::kRef, ErrRefValue<std::remove_reference_t<E>>, ErrValue<E>>;
 
  public:
   using value_type = T;
   using error_type = E;
 
-  template <class U>
-    requires core::traits::is_constructible<T, U&&>
-  constexpr Result(OkValue<U>&& ok) : value_(std::move(ok.value)), state_(kOk) {}
-  template <class U>
-    requires core::traits::is_constructible<E, U&&>
-  constexpr Result(ErrValue<U>&& err) : error_(std::move(err.error)), state_(kErr) {}
-  constexpr Result(const Result& o) requires(core::traits::is_copy_constructible<T> &&
-                                             core::traits::is_copy_constructible<E>)
-      : state_(kEmpty) {
-    if (o.state_ == kOk) core::construct_at(core::addressof(value_), o.value_);
-    else if (o.state_ == kErr) core::construct_at(core::addressof(error_), o.error_);
-    state_ = o.state_;
-  }
-  constexpr Result(Result&& o) noexcept(kNothrowMove) : state_(kEmpty) {
-    if (o.state_ == kOk) core::construct_at(core::addressof(value_), std::move(o.value_));
-    else if (o.state_ == kErr) core::construct_at(core::addressof(error_), std::move(o.error_));
-    state_ = o.state_;
-  }
-  // The old side goes before the new one is built. Should building it panic,
-  // the Result holds neither side: destroying or assigning it is still
-  // sound, and every checked accessor panics.
-  constexpr Result& operator=(Result&& o) noexcept(kNothrowMove && kNothrowDestroy) {
-    if (this != &o) {
-      destroy();
-      if (o.state_ == kOk) core::construct_at(core::addressof(value_), std::move(o.value_));
-      else if (o.state_ == kErr) core::construct_at(core::addressof(error_), std::move(o.error_));
-      state_ = o.state_;
-    }
-    return *this;
-  }
-  // The copy is made first, so a panicking copy leaves this Result as it was.
-  constexpr Result& operator=(const Result& o) requires(core::traits::is_copy_constructible<T> &&
-                                                        core::traits::is_copy_constructible<E>) {
-    if (this != &o) *this = Result(o);
-    return *this;
-  }
-  // A side whose destructor may panic (an I/O error owning a custom object)
-  // lets the panic unwind through here.
-  constexpr ~Result() noexcept(kNothrowDestroy) { destroy(); }
+  // ---- Construction. Copies, moves and destruction come from the storage
+  // (internal/storage.hpp).
 
-  constexpr bool is_ok() const noexcept { return state_ == kOk; }
-  constexpr bool is_err() const noexcept { return state_ == kErr; }
+  template <class U>
+    requires(OkSide::kValue && core::traits::is_constructible<T, U&&>)
+  constexpr Result(OkValue<U>&& ok) : Storage(internal::kResultOk, std::move(ok.value)) {}
+  constexpr Result(OkValue<void>) noexcept requires(OkSide::kVoid) : Storage(internal::kResultOk) {}
+  template <class U>
+    requires(OkSide::kRef && std::is_convertible_v<U*, std::remove_reference_t<T>*>)
+  constexpr Result(OkRefValue<U> ok) noexcept
+      : Storage(internal::kResultOk, static_cast<std::remove_reference_t<T>*>(ok.ptr)) {}
+  template <class U>
+    requires(ErrSide::kValue && core::traits::is_constructible<E, U&&>)
+  constexpr Result(ErrValue<U>&& err) : Storage(internal::kResultErr, std::move(err.error)) {}
+  template <class U>
+    requires(ErrSide::kRef && std::is_convertible_v<U*, std::remove_reference_t<E>*>)
+  constexpr Result(ErrRefValue<U> err) noexcept
+      : Storage(internal::kResultErr, static_cast<std::remove_reference_t<E>*>(err.ptr)) {}
+  // A view of a mutable Result converts to the view of a const one.
+  template <class U, class F>
+    requires(!OkSide::kValue && ErrSide::kRef && (OkSide::kVoid ? std::is_void_v<U> : std::is_reference_v<U>) &&
+             std::is_reference_v<F> && !(std::is_same_v<U, T> && std::is_same_v<F, E>) &&
+             std::is_convertible_v<std::add_pointer_t<U>, std::add_pointer_t<T>> &&
+             std::is_convertible_v<std::add_pointer_t<F>, std::add_pointer_t<E>>)
+  constexpr Result(Result<U, F> other) noexcept : Result(from_view(other)) {}
+
+  // ---- Which side.
+
+  constexpr bool is_ok() const noexcept { return this->holds_ok(); }
+  constexpr bool is_err() const noexcept { return this->holds_err(); }
+  // Whether this is Ok and pred(value) holds (pred() for a void value).
   template <class P>
   constexpr bool is_ok_and(P&& pred) const {
-    return state_ == kOk && static_cast<bool>(std::forward<P>(pred)(value_));
+    return this->holds_ok() && static_cast<bool>(invoke_ok(std::forward<P>(pred)));
   }
   template <class P>
   constexpr bool is_err_and(P&& pred) const {
-    return state_ == kErr && static_cast<bool>(std::forward<P>(pred)(error_));
+    return this->holds_err() && static_cast<bool>(std::forward<P>(pred)(err_side()));
   }
+
+  // ---- Checked access.
 
   // The value; panics with the error's Debug form.
-  constexpr T& unwrap(Location loc = Location::caller()) & {
-    if (state_ != kOk) unwrap_failed(kUnwrapMessage, loc);
-    return value_;
+  constexpr typename OkSide::Ref unwrap(Location loc = Location::caller()) & {
+    if (!this->holds_ok()) unwrap_failed(kUnwrapMessage, loc);
+    return ok_side();
   }
-  constexpr const T& unwrap(Location loc = Location::caller()) const& {
-    if (state_ != kOk) unwrap_failed(kUnwrapMessage, loc);
-    return value_;
+  constexpr typename OkSide::ConstRef unwrap(Location loc = Location::caller()) const& {
+    if (!this->holds_ok()) unwrap_failed(kUnwrapMessage, loc);
+    return ok_side();
   }
-  constexpr T unwrap(Location loc = Location::caller()) && {
-    if (state_ != kOk) unwrap_failed(kUnwrapMessage, loc);
-    return std::move(value_);
+  constexpr typename OkSide::Owned unwrap(Location loc = Location::caller()) && {
+    if (!this->holds_ok()) unwrap_failed(kUnwrapMessage, loc);
+    return ok_taken();
   }
   // The value; panics with "{message}: {error:?}".
-  constexpr T& expect(Str message, Location loc = Location::caller()) & {
-    if (state_ != kOk) unwrap_failed(message, loc);
-    return value_;
+  constexpr typename OkSide::Ref expect(Str message, Location loc = Location::caller()) & {
+    if (!this->holds_ok()) unwrap_failed(message, loc);
+    return ok_side();
   }
-  constexpr const T& expect(Str message, Location loc = Location::caller()) const& {
-    if (state_ != kOk) unwrap_failed(message, loc);
-    return value_;
+  constexpr typename OkSide::ConstRef expect(Str message, Location loc = Location::caller()) const& {
+    if (!this->holds_ok()) unwrap_failed(message, loc);
+    return ok_side();
   }
-  constexpr T expect(Str message, Location loc = Location::caller()) && {
-    if (state_ != kOk) unwrap_failed(message, loc);
-    return std::move(value_);
+  constexpr typename OkSide::Owned expect(Str message, Location loc = Location::caller()) && {
+    if (!this->holds_ok()) unwrap_failed(message, loc);
+    return ok_taken();
   }
-  // The error; panics with the value's Debug form.
-  constexpr E& unwrap_err(Location loc = Location::caller()) & {
-    if (state_ != kErr) unwrap_err_failed(kUnwrapErrMessage, loc);
-    return error_;
+  // The error; panics with the value's Debug form ("()" for a void value).
+  constexpr typename ErrSide::Ref unwrap_err(Location loc = Location::caller()) & {
+    if (!this->holds_err()) unwrap_err_failed(kUnwrapErrMessage, loc);
+    return err_side();
   }
-  constexpr const E& unwrap_err(Location loc = Location::caller()) const& {
-    if (state_ != kErr) unwrap_err_failed(kUnwrapErrMessage, loc);
-    return error_;
+  constexpr typename ErrSide::ConstRef unwrap_err(Location loc = Location::caller()) const& {
+    if (!this->holds_err()) unwrap_err_failed(kUnwrapErrMessage, loc);
+    return err_side();
   }
-  constexpr E unwrap_err(Location loc = Location::caller()) && {
-    if (state_ != kErr) unwrap_err_failed(kUnwrapErrMessage, loc);
-    return std::move(error_);
+  constexpr typename ErrSide::Owned unwrap_err(Location loc = Location::caller()) && {
+    if (!this->holds_err()) unwrap_err_failed(kUnwrapErrMessage, loc);
+    return err_taken();
   }
-  constexpr E& expect_err(Str message, Location loc = Location::caller()) & {
-    if (state_ != kErr) unwrap_err_failed(message, loc);
-    return error_;
+  constexpr typename ErrSide::Ref expect_err(Str message, Location loc = Location::caller()) & {
+    if (!this->holds_err()) unwrap_err_failed(message, loc);
+    return err_side();
   }
-  constexpr const E& expect_err(Str message, Location loc = Location::caller()) const& {
-    if (state_ != kErr) unwrap_err_failed(message, loc);
-    return error_;
+  constexpr typename ErrSide::ConstRef expect_err(Str message, Location loc = Location::caller()) const& {
+    if (!this->holds_err()) unwrap_err_failed(message, loc);
+    return err_side();
   }
-  constexpr E expect_err(Str message, Location loc = Location::caller()) && {
-    if (state_ != kErr) unwrap_err_failed(message, loc);
-    return std::move(error_);
-  }
-
-  // The value, or `fallback` / `f(error)` / T{} on an error.
-  constexpr T unwrap_or(T fallback) && {
-    return state_ == kOk ? std::move(value_) : std::move(fallback);
-  }
-  constexpr T unwrap_or(T fallback) const& { return state_ == kOk ? value_ : std::move(fallback); }
-  template <class F>
-  constexpr T unwrap_or_else(F&& f) && {
-    if (state_ == kOk) return std::move(value_);
-    check_err(Location::caller());
-    return std::forward<F>(f)(std::move(error_));
-  }
-  template <class F>
-  constexpr T unwrap_or_else(F&& f) const& {
-    if (state_ == kOk) return value_;
-    check_err(Location::caller());
-    return std::forward<F>(f)(error_);
-  }
-  constexpr T unwrap_or_default() && {
-    if (state_ == kOk) return std::move(value_);
-    return T();
-  }
-  constexpr T unwrap_or_default() const& {
-    if (state_ == kOk) return value_;
-    return T();
+  constexpr typename ErrSide::Owned expect_err(Str message, Location loc = Location::caller()) && {
+    if (!this->holds_err()) unwrap_err_failed(message, loc);
+    return err_taken();
   }
 
-  // Unchecked access; the caller has tested the side.
-  constexpr T& value() noexcept { return value_; }
-  constexpr const T& value() const noexcept { return value_; }
-  constexpr E& error() noexcept { return error_; }
-  constexpr const E& error() const noexcept { return error_; }
-  constexpr T* operator->() noexcept { return core::addressof(value_); }
-  constexpr const T* operator->() const noexcept { return core::addressof(value_); }
-  constexpr T& operator*() noexcept { return value_; }
-  constexpr const T& operator*() const noexcept { return value_; }
+  // ---- The value or a fallback.
+
+  // The value, or `fallback` on an error (a reference form takes and gives
+  // a reference).
+  constexpr typename OkSide::Owned unwrap_or(typename OkSide::Param fallback) && noexcept(OkSide::kRef)
+    requires(!OkSide::kVoid)
+  {
+    if (this->holds_ok()) return ok_taken();
+    return static_cast<typename OkSide::Param&&>(fallback);
+  }
+  constexpr typename OkSide::Owned unwrap_or(typename OkSide::Param fallback) const& noexcept(OkSide::kRef)
+    requires(!OkSide::kVoid)
+  {
+    if (this->holds_ok()) return ok_side();
+    return static_cast<typename OkSide::Param&&>(fallback);
+  }
+  // The value, or f(error). For a void value, runs f(error) on an error; for
+  // a reference, f returns the reference to give.
+  template <class F>
+  constexpr typename OkSide::Owned unwrap_or_else(F&& f) && {
+    check_fallback<Call<F, typename ErrSide::Moved>>();
+    if (this->holds_ok()) return ok_taken();
+    check_err(Location::caller());
+    if constexpr (OkSide::kVoid) std::forward<F>(f)(err_taken());
+    else return std::forward<F>(f)(err_taken());
+  }
+  template <class F>
+  constexpr typename OkSide::Owned unwrap_or_else(F&& f) const& {
+    check_fallback<Call<F, typename ErrSide::ConstRef>>();
+    if (this->holds_ok()) return ok_side();
+    check_err(Location::caller());
+    if constexpr (OkSide::kVoid) std::forward<F>(f)(err_side());
+    else return std::forward<F>(f)(err_side());
+  }
+  // The value, or T() on an error.
+  constexpr T unwrap_or_default() && requires(OkSide::kValue) {
+    if (this->holds_ok()) return ok_taken();
+    return T();
+  }
+  constexpr T unwrap_or_default() const& requires(OkSide::kValue) {
+    if (this->holds_ok()) return ok_side();
+    return T();
+  }
+
+  // ---- Unchecked access; the caller has tested the side.
+
+  constexpr typename OkSide::Ref value() noexcept requires(!OkSide::kVoid) { return ok_side(); }
+  constexpr typename OkSide::ConstRef value() const noexcept requires(!OkSide::kVoid) { return ok_side(); }
+  constexpr typename ErrSide::Ref error() noexcept { return err_side(); }
+  constexpr typename ErrSide::ConstRef error() const noexcept { return err_side(); }
+  constexpr OkPtr operator->() noexcept requires(!OkSide::kVoid) { return core::addressof(ok_side()); }
+  constexpr OkConstPtr operator->() const noexcept requires(!OkSide::kVoid) {
+    return core::addressof(ok_side());
+  }
+  constexpr typename OkSide::Ref operator*() noexcept requires(!OkSide::kVoid) { return ok_side(); }
+  constexpr typename OkSide::ConstRef operator*() const noexcept requires(!OkSide::kVoid) { return ok_side(); }
+
+  // ---- Either side as an Option, or to propagate.
 
   // The value as an Option, the error dropped.
-  constexpr Option<T> ok() && {
-    if (state_ == kOk) return Some(std::move(value_));
-    return None;
+  constexpr Option<typename OkSide::Optional> ok() && noexcept(OkSide::kRef) requires(!OkSide::kVoid) {
+    if (!this->holds_ok()) return None;
+    if constexpr (OkSide::kRef) return Option<T>::from_ptr(core::addressof(ok_side()));
+    else return Some(ok_taken());
   }
-  constexpr Option<T> ok() const& {
-    if (state_ == kOk) return Some(value_);
-    return None;
+  constexpr Option<typename OkSide::Optional> ok() const& noexcept(OkSide::kRef) requires(!OkSide::kVoid) {
+    if (!this->holds_ok()) return None;
+    if constexpr (OkSide::kRef) return Option<T>::from_ptr(core::addressof(ok_side()));
+    else return Some(ok_side());
   }
   // The error, to propagate: `return std::move(r).err();` (or `r.err()`,
   // which copies) converts to a Result of any value type with this error.
   // Panics on an Ok value; err_opt() is the form that asks.
-  constexpr ErrValue<E> err(Location loc = Location::caller()) && {
+  constexpr ErrInit err(Location loc = Location::caller()) && {
     check_err(loc);
-    return {std::move(error_)};
+    return std::move(*this).err_init();
   }
-  constexpr ErrValue<E> err(Location loc = Location::caller()) const& {
+  constexpr ErrInit err(Location loc = Location::caller()) const& {
     check_err(loc);
-    return {error_};
+    return err_init();
   }
   // The error as an Option, the value dropped.
-  constexpr Option<E> err_opt() && {
-    if (state_ == kErr) return Some(std::move(error_));
-    return None;
+  constexpr Option<typename ErrSide::Optional> err_opt() && noexcept(ErrSide::kRef) {
+    if (!this->holds_err()) return None;
+    if constexpr (ErrSide::kRef) return Option<E>::from_ptr(core::addressof(err_side()));
+    else return Some(err_taken());
   }
-  constexpr Option<E> err_opt() const& {
-    if (state_ == kErr) return Some(error_);
-    return None;
+  constexpr Option<typename ErrSide::Optional> err_opt() const& noexcept(ErrSide::kRef) {
+    if (!this->holds_err()) return None;
+    if constexpr (ErrSide::kRef) return Option<E>::from_ptr(core::addressof(err_side()));
+    else return Some(err_side());
   }
 
-  // A view of either side (Result<const T&, const E&>), to inspect or map a
-  // Result without moving out of it; as_mut() views it mutably.
-  constexpr Result<const T&, const E&> as_ref(Location loc = Location::caller()) const;
-  constexpr Result<T&, E&> as_mut(Location loc = Location::caller());
+  // ---- Views.
 
-  template <class F>
-  constexpr auto map(F&& f) && -> Result<std::invoke_result_t<F, T&&>, E> {
-    if (state_ != kOk) return std::move(*this).err();
-    return wrap_ok(std::forward<F>(f), std::move(value_));
+  // A view of either side (Result<const T&, const E&>, or Result<void,
+  // const E&>), to inspect or map a Result without moving out of it;
+  // as_mut() views it mutably. A view has this whole interface.
+  constexpr Result<typename OkSide::ConstView, typename ErrSide::ConstView> as_ref(
+      Location loc = Location::caller()) const noexcept(!Storage::kCanBeEmptied) {
+    if (this->holds_ok()) {
+      if constexpr (OkSide::kVoid) return Ok();
+      else return OkRef(ok_side());
+    }
+    if constexpr (Storage::kCanBeEmptied) check_err(loc);
+    (void)loc;
+    return ErrRef(err_side());
   }
-  template <class F>
-  constexpr auto map(F&& f) const& -> Result<std::invoke_result_t<F, const T&>, E> {
-    if (state_ != kOk) return err();
-    return wrap_ok(std::forward<F>(f), value_);
+  constexpr Result<typename OkSide::MutView, typename ErrSide::MutView> as_mut(
+      Location loc = Location::caller()) noexcept(!Storage::kCanBeEmptied) {
+    if (this->holds_ok()) {
+      if constexpr (OkSide::kVoid) return Ok();
+      else return OkRef(ok_side());
+    }
+    if constexpr (Storage::kCanBeEmptied) check_err(loc);
+    (void)loc;
+    return ErrRef(err_side());
   }
-  template <class F>
-  constexpr auto map_err(F&& f) && -> Result<T, std::invoke_result_t<F, E&&>> {
-    if (state_ == kOk) return OkValue<T>{std::move(value_)};
+  // A form with a reference side, both sides copied into an owning Result.
+  constexpr Result<typename OkSide::Cloned, typename ErrSide::Cloned> cloned() const
+    requires(OkSide::kRef || ErrSide::kRef)
+  {
+    if (this->holds_ok()) {
+      if constexpr (OkSide::kVoid) return Ok();
+      else return OkValue<typename OkSide::Cloned>{ok_side()};
+    }
     check_err(Location::caller());
-    return Err(std::forward<F>(f)(std::move(error_)));
+    return ErrValue<typename ErrSide::Cloned>{err_side()};
+  }
+
+  // ---- Mapping. Each rvalue form hands its sides on; each lvalue form
+  // copies them (a reference side is passed as the reference).
+
+  // Ok(f(value)), or the error. f returning a reference makes a reference
+  // form; f returning nothing, a Result<void, E>.
+  template <class F>
+  constexpr auto map(F&& f) && -> Result<internal::ResultMapped<Call<F, typename OkSide::Moved>>, E> {
+    using U = internal::ResultMapped<Call<F, typename OkSide::Moved>>;
+    if (!this->holds_ok()) return std::move(*this).err();
+    return make_ok<U>([&]() -> U { return std::move(*this).invoke_ok_taken(std::forward<F>(f)); });
   }
   template <class F>
-  constexpr auto map_err(F&& f) const& -> Result<T, std::invoke_result_t<F, const E&>> {
-    if (state_ == kOk) return OkValue<T>{value_};
+  constexpr auto map(F&& f) const& -> Result<internal::ResultMapped<Call<F, typename OkSide::ConstRef>>, E> {
+    using U = internal::ResultMapped<Call<F, typename OkSide::ConstRef>>;
+    if (!this->holds_ok()) return err();
+    return make_ok<U>([&]() -> U { return invoke_ok(std::forward<F>(f)); });
+  }
+  // The value, or Err(f(error)).
+  template <class F>
+  constexpr auto map_err(F&& f) && -> Result<T, internal::ResultMapped<Call<F, typename ErrSide::Moved>>> {
+    using U = internal::ResultMapped<Call<F, typename ErrSide::Moved>>;
+    if (this->holds_ok()) return std::move(*this).ok_init();
     check_err(Location::caller());
-    return Err(std::forward<F>(f)(error_));
+    return make_err<U>([&]() -> U { return std::forward<F>(f)(err_taken()); });
+  }
+  template <class F>
+  constexpr auto map_err(F&& f) const& -> Result<T, internal::ResultMapped<Call<F, typename ErrSide::ConstRef>>> {
+    using U = internal::ResultMapped<Call<F, typename ErrSide::ConstRef>>;
+    if (this->holds_ok()) return ok_init();
+    check_err(Location::caller());
+    return make_err<U>([&]() -> U { return std::forward<F>(f)(err_side()); });
+  }
+  // f(value), or `fallback` on an error.
+  template <class U, class F>
+  constexpr U map_or(U fallback, F&& f) && {
+    if (this->holds_ok()) return U(std::move(*this).invoke_ok_taken(std::forward<F>(f)));
+    return fallback;
+  }
+  template <class U, class F>
+  constexpr U map_or(U fallback, F&& f) const& {
+    if (this->holds_ok()) return U(invoke_ok(std::forward<F>(f)));
+    return fallback;
+  }
+  // f(value), or fallback(error).
+  template <class D, class F>
+  constexpr auto map_or_else(D&& fallback, F&& f) && -> Call<F, typename OkSide::Moved> {
+    if (this->holds_ok()) return std::move(*this).invoke_ok_taken(std::forward<F>(f));
+    check_err(Location::caller());
+    return std::forward<D>(fallback)(err_taken());
+  }
+  template <class D, class F>
+  constexpr auto map_or_else(D&& fallback, F&& f) const& -> Call<F, typename OkSide::ConstRef> {
+    if (this->holds_ok()) return invoke_ok(std::forward<F>(f));
+    check_err(Location::caller());
+    return std::forward<D>(fallback)(err_side());
   }
   // f(value), itself a Result with this error type, or the error.
   template <class F>
-  constexpr auto and_then(F&& f) && -> std::invoke_result_t<F, T&&> {
-    if (state_ != kOk) return std::move(*this).err();
-    return std::forward<F>(f)(std::move(value_));
+  constexpr auto and_then(F&& f) && -> Call<F, typename OkSide::Moved> {
+    if (!this->holds_ok()) return std::move(*this).err();
+    return std::move(*this).invoke_ok_taken(std::forward<F>(f));
   }
   template <class F>
-  constexpr auto and_then(F&& f) const& -> std::invoke_result_t<F, const T&> {
-    if (state_ != kOk) return err();
-    return std::forward<F>(f)(value_);
+  constexpr auto and_then(F&& f) const& -> Call<F, typename OkSide::ConstRef> {
+    if (!this->holds_ok()) return err();
+    return invoke_ok(std::forward<F>(f));
   }
   // The value, or f(error), itself a Result with this value type.
   template <class F>
-  constexpr auto or_else(F&& f) && -> std::invoke_result_t<F, E&&> {
-    if (state_ == kOk) return OkValue<T>{std::move(value_)};
+  constexpr auto or_else(F&& f) && -> Call<F, typename ErrSide::Moved> {
+    if (this->holds_ok()) return std::move(*this).ok_init();
     check_err(Location::caller());
-    return std::forward<F>(f)(std::move(error_));
+    return std::forward<F>(f)(err_taken());
   }
   template <class F>
-  constexpr auto or_else(F&& f) const& -> std::invoke_result_t<F, const E&> {
-    if (state_ == kOk) return OkValue<T>{value_};
+  constexpr auto or_else(F&& f) const& -> Call<F, typename ErrSide::ConstRef> {
+    if (this->holds_ok()) return ok_init();
     check_err(Location::caller());
-    return std::forward<F>(f)(error_);
+    return std::forward<F>(f)(err_side());
+  }
+  // Runs f(value) (f(error)) on that side, and gives this Result on.
+  template <class F>
+  constexpr Result inspect(F&& f) && {
+    if (this->holds_ok()) std::as_const(*this).invoke_ok(std::forward<F>(f));
+    return std::move(*this);
+  }
+  template <class F>
+  constexpr const Result& inspect(F&& f) const& {
+    if (this->holds_ok()) invoke_ok(std::forward<F>(f));
+    return *this;
+  }
+  template <class F>
+  constexpr Result inspect_err(F&& f) && {
+    if (this->holds_err()) std::forward<F>(f)(std::as_const(*this).err_side());
+    return std::move(*this);
+  }
+  template <class F>
+  constexpr const Result& inspect_err(F&& f) const& {
+    if (this->holds_err()) std::forward<F>(f)(err_side());
+    return *this;
   }
 
+  // Equal sides with equal contents; a reference form compares what it
+  // refers to.
   friend constexpr bool operator==(const Result& a, const Result& b) {
-    if (a.state_ != b.state_) return false;
-    if (a.state_ == kOk) return a.value_ == b.value_;
-    return a.state_ == kEmpty || a.error_ == b.error_;
+    if (a.holds_ok() != b.holds_ok() || a.holds_err() != b.holds_err()) return false;
+    if (a.holds_ok()) {
+      if constexpr (OkSide::kVoid) return true;
+      else return a.ok_side() == b.ok_side();
+    }
+    return !a.holds_err() || a.err_side() == b.err_side();
   }
 
  private:
-  enum State : u8 { kErr, kOk, kEmpty };
-  static constexpr bool kNothrowMove =
-      core::traits::is_nothrow_move_constructible<T> && core::traits::is_nothrow_move_constructible<E>;
-  static constexpr bool kNothrowDestroy =
-      core::traits::is_nothrow_destructible<T> && core::traits::is_nothrow_destructible<E>;
   static constexpr Str kUnwrapMessage = "called `Result::unwrap()` on an `Err` value";
   static constexpr Str kUnwrapErrMessage = "called `Result::unwrap_err()` on an `Ok` value";
 
-  template <class F, class V>
-  static constexpr auto wrap_ok(F&& f, V&& v) -> Result<std::invoke_result_t<F, V&&>, E> {
-    using U = std::invoke_result_t<F, V&&>;
+  // The sides as the accessors give them out.
+  constexpr decltype(auto) ok_side() noexcept {
+    if constexpr (!OkSide::kVoid) return OkSide::get(this->ok_stored());
+  }
+  constexpr decltype(auto) ok_side() const noexcept {
+    if constexpr (!OkSide::kVoid) return OkSide::get(this->ok_stored());
+  }
+  constexpr decltype(auto) ok_taken() noexcept {
+    if constexpr (!OkSide::kVoid) return OkSide::take(this->ok_stored());
+  }
+  constexpr decltype(auto) err_side() noexcept { return ErrSide::get(this->err_stored()); }
+  constexpr decltype(auto) err_side() const noexcept { return ErrSide::get(this->err_stored()); }
+  constexpr decltype(auto) err_taken() noexcept { return ErrSide::take(this->err_stored()); }
+
+  // f(value), or f() for a void value.
+  template <class F>
+  constexpr decltype(auto) invoke_ok(F&& f) const {
+    if constexpr (OkSide::kVoid) return std::forward<F>(f)();
+    else return std::forward<F>(f)(ok_side());
+  }
+  template <class F>
+  constexpr decltype(auto) invoke_ok_taken(F&& f) && {
+    if constexpr (OkSide::kVoid) return std::forward<F>(f)();
+    else return std::forward<F>(f)(ok_taken());
+  }
+
+  // The ok side as the initialiser of another Result with it.
+  constexpr auto ok_init() && {
+    if constexpr (OkSide::kVoid) return OkValue<void>{};
+    else if constexpr (OkSide::kRef) return OkRef(ok_side());
+    else return OkValue<T>{ok_taken()};
+  }
+  constexpr auto ok_init() const& {
+    if constexpr (OkSide::kVoid) return OkValue<void>{};
+    else if constexpr (OkSide::kRef) return OkRef(ok_side());
+    else return OkValue<T>{ok_side()};
+  }
+  constexpr ErrInit err_init() && {
+    if constexpr (ErrSide::kRef) return ErrRef(err_side());
+    else return ErrValue<E>{err_taken()};
+  }
+  constexpr ErrInit err_init() const& {
+    if constexpr (ErrSide::kRef) return ErrRef(err_side());
+    else return ErrValue<E>{err_side()};
+  }
+  // make() as the initialiser of a side of type U.
+  template <class U, class G>
+  static constexpr auto make_ok(G&& make) {
     if constexpr (std::is_void_v<U>) {
-      std::forward<F>(f)(std::forward<V>(v));
-      return Ok();
+      std::forward<G>(make)();
+      return OkValue<void>{};
+    } else if constexpr (std::is_lvalue_reference_v<U>) {
+      return OkRef(std::forward<G>(make)());
     } else {
-      return OkValue<U>{std::forward<F>(f)(std::forward<V>(v))};
+      return OkValue<U>{std::forward<G>(make)()};
     }
   }
-  // The side is gone first: a destructor that panics leaves an empty Result.
-  constexpr void destroy() noexcept(kNothrowDestroy) {
-    const State was = state_;
-    state_ = kEmpty;
-    if (was == kOk) core::destroy_at(core::addressof(value_));
-    else if (was == kErr) core::destroy_at(core::addressof(error_));
+  template <class U, class G>
+  static constexpr auto make_err(G&& make) {
+    if constexpr (std::is_lvalue_reference_v<U>) return ErrRef(std::forward<G>(make)());
+    else return ErrValue<U>{std::forward<G>(make)()};
   }
+
+  template <class U, class F>
+  static constexpr Result from_view(const Result<U, F>& other) noexcept {
+    if (other.is_ok()) {
+      if constexpr (OkSide::kVoid) return Ok();
+      else return OkRef(other.value());
+    }
+    return ErrRef(other.error());
+  }
+
+  // A reference form's unwrap_or_else gives back what f returns: a place,
+  // not a temporary that would be gone by then.
+  template <class U>
+  static constexpr void check_fallback() noexcept {
+    static_assert(!OkSide::kRef || std::is_lvalue_reference_v<U>,
+                  "unwrap_or_else of a reference form returns a reference: the callable must return an "
+                  "lvalue (a place that outlives the call), not a temporary");
+  }
+
   constexpr void check_err(const Location& loc) const {
-    if (state_ == kEmpty) [[unlikely]] detail::result_emptied(loc);
-    if (state_ != kErr) [[unlikely]] panicking::panic("called `Result::err()` on an `Ok` value", loc);
+    if constexpr (Storage::kCanBeEmptied) {
+      if (!this->holds_ok() && !this->holds_err()) [[unlikely]] detail::result_emptied(loc);
+    }
+    if (!this->holds_err()) [[unlikely]] panicking::panic("called `Result::err()` on an `Ok` value", loc);
   }
   [[noreturn]] void unwrap_failed(Str message, const Location& loc) const {
-    if (state_ == kEmpty) detail::result_emptied(loc);
-    detail::unwrap_failed(message, core::addressof(error_), &detail::debug_thunk<E>, loc);
+    if constexpr (Storage::kCanBeEmptied) {
+      if (!this->holds_err()) detail::result_emptied(loc);
+    }
+    detail::unwrap_failed(message, ErrSide::address(this->err_stored()), ErrSide::debug(), loc);
   }
   [[noreturn]] void unwrap_err_failed(Str message, const Location& loc) const {
-    if (state_ == kEmpty) detail::result_emptied(loc);
-    detail::unwrap_failed(message, core::addressof(value_), &detail::debug_thunk<T>, loc);
-  }
-
-  union {
-    T value_;
-    E error_;
-  };
-  State state_;
-};
-
-// Success without a value, or an error. A specialisation for an error type
-// with a spare bit pattern (the one-word I/O error) may shrink this to the
-// error alone.
-template <class E>
-class Result<void, E> {
-  using Location = panicking::Location;
-
- public:
-  using value_type = void;
-  using error_type = E;
-
-  constexpr Result(OkValue<void>) noexcept {}
-  template <class U>
-    requires core::traits::is_constructible<E, U&&>
-  constexpr Result(ErrValue<U>&& err) : error_(std::in_place, std::move(err.error)) {}
-
-  constexpr bool is_ok() const noexcept { return error_.is_none(); }
-  constexpr bool is_err() const noexcept { return error_.is_some(); }
-  template <class P>
-  constexpr bool is_err_and(P&& pred) const {
-    return error_.is_some() && static_cast<bool>(std::forward<P>(pred)(*error_));
-  }
-
-  constexpr void unwrap(Location loc = Location::caller()) const {
-    if (error_.is_some())
-      detail::unwrap_failed("called `Result::unwrap()` on an `Err` value", core::addressof(*error_),
-                            &detail::debug_thunk<E>, loc);
-  }
-  constexpr void expect(Str message, Location loc = Location::caller()) const {
-    if (error_.is_some())
-      detail::unwrap_failed(message, core::addressof(*error_), &detail::debug_thunk<E>, loc);
-  }
-  constexpr E& unwrap_err(Location loc = Location::caller()) & {
-    if (error_.is_none()) unwrap_err_failed(kUnwrapErrMessage, loc);
-    return *error_;
-  }
-  constexpr const E& unwrap_err(Location loc = Location::caller()) const& {
-    if (error_.is_none()) unwrap_err_failed(kUnwrapErrMessage, loc);
-    return *error_;
-  }
-  constexpr E unwrap_err(Location loc = Location::caller()) && {
-    if (error_.is_none()) unwrap_err_failed(kUnwrapErrMessage, loc);
-    return std::move(*error_);
-  }
-  constexpr E& expect_err(Str message, Location loc = Location::caller()) & {
-    if (error_.is_none()) unwrap_err_failed(message, loc);
-    return *error_;
-  }
-  constexpr const E& expect_err(Str message, Location loc = Location::caller()) const& {
-    if (error_.is_none()) unwrap_err_failed(message, loc);
-    return *error_;
-  }
-  constexpr E expect_err(Str message, Location loc = Location::caller()) && {
-    if (error_.is_none()) unwrap_err_failed(message, loc);
-    return std::move(*error_);
-  }
-
-  constexpr E& error() noexcept { return *error_; }
-  constexpr const E& error() const noexcept { return *error_; }
-  // A view of this Result without moving out of it: Ok, or a reference to
-  // the error; as_mut() views it mutably.
-  constexpr Result<void, const E&> as_ref() const noexcept;
-  constexpr Result<void, E&> as_mut() noexcept;
-  // The error, to propagate (see Result<T, E>::err); panics on Ok.
-  constexpr ErrValue<E> err(Location loc = Location::caller()) && {
-    if (error_.is_none()) [[unlikely]] err_failed(loc);
-    return {std::move(*error_)};
-  }
-  constexpr ErrValue<E> err(Location loc = Location::caller()) const& {
-    if (error_.is_none()) [[unlikely]] err_failed(loc);
-    return {*error_};
-  }
-  constexpr Option<E> err_opt() && { return std::move(error_); }
-  constexpr Option<E> err_opt() const& { return error_; }
-
-  template <class F>
-  constexpr auto map(F&& f) && -> Result<std::invoke_result_t<F>, E> {
-    if (error_.is_some()) return ErrValue<E>{std::move(*error_)};
-    return run_ok(std::forward<F>(f));
-  }
-  template <class F>
-  constexpr auto map(F&& f) const& -> Result<std::invoke_result_t<F>, E> {
-    if (error_.is_some()) return ErrValue<E>{*error_};
-    return run_ok(std::forward<F>(f));
-  }
-  template <class F>
-  constexpr auto map_err(F&& f) && -> Result<void, std::invoke_result_t<F, E&&>> {
-    if (error_.is_none()) return Ok();
-    return Err(std::forward<F>(f)(std::move(*error_)));
-  }
-  template <class F>
-  constexpr auto map_err(F&& f) const& -> Result<void, std::invoke_result_t<F, const E&>> {
-    if (error_.is_none()) return Ok();
-    return Err(std::forward<F>(f)(*error_));
-  }
-  // f(), itself a Result with this error type, or the error.
-  template <class F>
-  constexpr auto and_then(F&& f) && -> std::invoke_result_t<F> {
-    if (error_.is_some()) return ErrValue<E>{std::move(*error_)};
-    return std::forward<F>(f)();
-  }
-  template <class F>
-  constexpr auto and_then(F&& f) const& -> std::invoke_result_t<F> {
-    if (error_.is_some()) return ErrValue<E>{*error_};
-    return std::forward<F>(f)();
-  }
-  // Ok, or f(error), itself a Result<void, _>.
-  template <class F>
-  constexpr auto or_else(F&& f) && -> std::invoke_result_t<F, E&&> {
-    if (error_.is_none()) return Ok();
-    return std::forward<F>(f)(std::move(*error_));
-  }
-  template <class F>
-  constexpr auto or_else(F&& f) const& -> std::invoke_result_t<F, const E&> {
-    if (error_.is_none()) return Ok();
-    return std::forward<F>(f)(*error_);
-  }
-  // Runs f(error) on an error.
-  template <class F>
-  constexpr void unwrap_or_else(F&& f) && {
-    if (error_.is_some()) std::forward<F>(f)(std::move(*error_));
-  }
-  template <class F>
-  constexpr void unwrap_or_else(F&& f) const& {
-    if (error_.is_some()) std::forward<F>(f)(*error_);
-  }
-
-  friend constexpr bool operator==(const Result& a, const Result& b) { return a.error_ == b.error_; }
-
- private:
-  static constexpr Str kUnwrapErrMessage = "called `Result::unwrap_err()` on an `Ok` value";
-  [[noreturn]] static void unwrap_err_failed(Str message, const Location& loc) {
-    detail::unwrap_failed(message, nullptr, &detail::debug_unit, loc);
-  }
-  [[noreturn]] static void err_failed(const Location& loc) {
-    panicking::panic("called `Result::err()` on an `Ok` value", loc);
-  }
-  template <class F>
-  static constexpr auto run_ok(F&& f) -> Result<std::invoke_result_t<F>, E> {
-    using U = std::invoke_result_t<F>;
-    if constexpr (std::is_void_v<U>) {
-      std::forward<F>(f)();
-      return Ok();
-    } else {
-      return OkValue<U>{std::forward<F>(f)()};
+    if constexpr (Storage::kCanBeEmptied) {
+      if (!this->holds_ok()) detail::result_emptied(loc);
     }
+    if constexpr (OkSide::kVoid) detail::unwrap_failed(message, nullptr, OkSide::debug(), loc);
+    else detail::unwrap_failed(message, OkSide::address(this->ok_stored()), OkSide::debug(), loc);
   }
-
-  Option<E> error_;
 };
 
 namespace detail {
@@ -537,7 +567,5 @@ template <class E>
 constexpr void take_ok(Result<void, E>&&) {}
 }  // namespace vorx::core::detail
 
-// The reference forms (and as_ref's view) and the trait definitions need
-// Result complete.
-#include "vorx/core/result/result_ref.hpp"
+// The trait definitions need Result complete.
 #include "vorx/core/fmt/traits.hpp"

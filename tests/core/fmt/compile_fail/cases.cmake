@@ -32,7 +32,8 @@ set(VORX_FMT_COMPILE_FAIL_CASES
   "brace_fill_after_index|fill_character_cannot_be_a_brace"
   "argument_index_too_large|argument_index_is_larger_than_65535"
   "count_index_too_large|argument_index_is_larger_than_65535"
-  "unwrap_without_debug|reports the other side's Debug form, and this type has none")
+  "unwrap_without_debug|reports the other side's Debug form, and this type has none"
+  "reference_fallback_to_a_temporary|the callable must return an lvalue")
 foreach(entry ${VORX_FMT_COMPILE_FAIL_CASES})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 case_name)

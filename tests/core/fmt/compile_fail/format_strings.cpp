@@ -207,6 +207,17 @@ void check() {
   vorx::Result<int, int> r = vorx::Ok(1);
 #endif
   (void)r.unwrap_err();
+#elif defined(CASE_reference_fallback_to_a_temporary)
+  // A reference form's fallback is a place: a temporary would be gone by
+  // the time the reference is used.
+  int kept = 1;
+  vorx::Result<int, int> owned = vorx::Ok(2);
+#ifdef BAD
+  const int& v = owned.as_ref().unwrap_or_else([](const int& e) { return e + 1; });
+#else
+  const int& v = owned.as_ref().unwrap_or_else([&](const int&) -> const int& { return kept; });
+#endif
+  (void)v;
 #else
 #error "no case selected"
 #endif

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <limits.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "vorx/core/fmt/compile/format_args.hpp"
@@ -69,6 +70,29 @@ usize min_stack_size(const pthread_attr_t* attr) {
   }
   if (fn == kMissing) return PTHREAD_STACK_MIN;
   return reinterpret_cast<MinStackFn>(fn)(attr);
+}
+
+core::Option<usize> default_stack_size() noexcept {
+  pthread_attr_t attr;
+  if (cvt_nz("pthread_getattr_default_np", [&] { return ::pthread_getattr_default_np(&attr); }).is_err())
+    return core::None;
+  usize found = 0;
+  const bool known = ::pthread_attr_getstacksize(&attr, &found) == 0 && found != 0;
+  (void)::pthread_attr_destroy(&attr);
+  if (!known) return core::None;
+  return core::Some(found);
+}
+
+namespace {
+// The kernel keeps 16 bytes of a thread's name, its terminator included.
+constexpr usize kOsNameBuffer = 16;
+}  // namespace
+
+void set_current_name(Str name) noexcept {
+  char buffer[kOsNameBuffer] = {};
+  const usize n = name.size() < kOsNameBuffer - 1 ? name.size() : kOsNameBuffer - 1;
+  ::memcpy(buffer, name.data(), n);
+  (void)cvt_nz("pthread_setname_np", [&] { return ::pthread_setname_np(::pthread_self(), buffer); });
 }
 
 core::io::Result<NativeThread> NativeThread::create(usize stack, void* (*start)(void*), void* arg) {

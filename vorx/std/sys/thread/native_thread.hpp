@@ -13,6 +13,8 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/io/error.hpp"
+#include "vorx/core/option/option.hpp"
+#include "vorx/core/str/str.hpp"
 
 namespace vorx::sys::thread {
 
@@ -57,5 +59,14 @@ class NativeThread {
 // __pthread_get_minstack when it has one (looked up once per process), else
 // PTHREAD_STACK_MIN.
 VORX_API usize min_stack_size(const pthread_attr_t* attr);
+
+// The stack size the C library gives a new thread by default (the call
+// named "pthread_getattr_default_np"); None when it does not say.
+core::Option<usize> default_stack_size() noexcept;
+
+// Names the calling thread for the kernel ("pthread_setname_np"), which
+// keeps 15 bytes of it: a longer name is cut. Nothing is allocated, and a
+// failure is ignored (the name is only a debugging aid).
+void set_current_name(Str name) noexcept;
 
 }  // namespace vorx::sys::thread

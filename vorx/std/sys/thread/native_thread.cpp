@@ -3,8 +3,11 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <limits.h>
+#include <pthread.h>
 #include <string.h>
 #include <unistd.h>
+
+#include <type_traits>
 
 #include "vorx/core/fmt/compile/format_args.hpp"
 #include "vorx/core/io/messages.hpp"
@@ -13,6 +16,8 @@
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 
 namespace vorx::sys::thread {
+
+static_assert(std::is_same_v<ThreadHandle, pthread_t>, "ThreadHandle holds a pthread_t as it is");
 
 using core::sync::Atomic;
 using core::sync::MemoryOrder;
@@ -125,7 +130,7 @@ void NativeThread::join() && {
                                core::panicking::Location::caller());
 }
 
-void NativeThread::detach(pthread_t id) noexcept {
+void NativeThread::detach(ThreadHandle id) noexcept {
   (void)cvt_nz("pthread_detach", [&] { return ::pthread_detach(id); });
 }
 

@@ -1,12 +1,10 @@
 // NativeThread: the operating-system thread behind a spawned thread, one
-// pthread_t.
+// pthread_t (held as ThreadHandle).
 //
 // It owns the right to join: join() consumes it, and a handle released
 // without joining detaches the thread, so each thread is joined or detached
 // exactly once.
 #pragma once
-
-#include <pthread.h>
 
 #include <utility>
 
@@ -16,7 +14,14 @@
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/str/str.hpp"
 
+// The C library's thread attributes, named by the exported min_stack_size.
+union pthread_attr_t;
+
 namespace vorx::sys::thread {
+
+// The C library's pthread_t, as the type it is on this platform
+// (native_thread.cpp checks that they are the same).
+using ThreadHandle = unsigned long;
 
 class NativeThread {
  public:
@@ -42,16 +47,16 @@ class NativeThread {
   // the OS error when the C library refuses.
   VORX_API void join() &&;
 
-  pthread_t id() const noexcept { return id_; }
+  ThreadHandle id() const noexcept { return id_; }
 
  private:
-  explicit NativeThread(pthread_t id) noexcept : id_(id), owned_(true) {}
+  explicit NativeThread(ThreadHandle id) noexcept : id_(id), owned_(true) {}
   void release() noexcept {
     if (std::exchange(owned_, false)) detach(id_);
   }
-  VORX_API static void detach(pthread_t id) noexcept;
+  VORX_API static void detach(ThreadHandle id) noexcept;
 
-  pthread_t id_;
+  ThreadHandle id_;
   bool owned_;
 };
 

@@ -1,9 +1,9 @@
 // Panics in spawned threads: the report names the thread from its handle,
 // the process lives on, and a scope re-raises what nobody joined. One
 // scenario per run (the first argument); observations on standard output.
+#include <pthread.h>
 #include <stdio.h>
 #include <unistd.h>
-
 #include <string>
 
 #include "vorx/vorx.hpp"

@@ -18,12 +18,34 @@ if grep -rnwE 'unix|linux' "$work/prefix/include/vorx"; then
   echo "an installed header names unix or linux"; exit 1
 fi
 
+# Installed headers include no operating-system header: only the C headers
+# of the language itself, and nothing from the system's own (the platform
+# layer's headers are not installed).
+if grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<[^>]+\.h>' "$work/prefix/include/vorx" |
+    grep -vE '<(stddef|stdint|string|stdlib|unwind)\.h>'; then
+  echo "an installed header includes an operating-system header"; exit 1
+fi
+# Nor do they bring in the system's names some other way: a program that
+# includes everything still sees none of the clock, thread, descriptor,
+# signal and socket names until it includes their headers itself.
+cat > "$work/no_os_names.cpp" <<'CPP'
+#include "vorx/vorx.hpp"
+#if defined(CLOCK_MONOTONIC) || defined(PTHREAD_STACK_MIN) || defined(O_CLOEXEC) || defined(SIGPIPE) || \
+    defined(AF_INET) || defined(POLLNVAL)
+#error "an installed header brought in an operating-system header"
+#endif
+int main() {}
+CPP
+
 consumer=$src/tests/tools/install_consumer.cpp
 export PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig
 warnings="-Wall -Wextra -Wshadow -Wconversion -Werror"
 for cxx in g++ clang++; do
   for std in gnu++20 c++20; do
     # shellcheck disable=SC2086  # the flag lists split on purpose
+    "$cxx" -std=$std $warnings $(pkg-config --cflags vorx) -fsyntax-only "$work/no_os_names.cpp" ||
+      { echo "the installed headers bring in operating-system names under $cxx -std=$std"; exit 1; }
+    # shellcheck disable=SC2086
     "$cxx" -std=$std $warnings $(pkg-config --cflags vorx) "$consumer" -o "$work/pc_consumer" $(pkg-config --libs vorx) ||
       { echo "the consumer does not build cleanly with $cxx -std=$std"; exit 1; }
     # No LD_LIBRARY_PATH: the flags pkg-config gives make the program find the library.

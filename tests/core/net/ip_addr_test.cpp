@@ -1,6 +1,7 @@
 // The classification queries, each on a table of the blocks it covers and
 // their neighbours, and the conversions between the families.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 
 #include <unordered_set>
 

@@ -1,23 +1,20 @@
 #include "vorx/std/io/owned_fd.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "vorx/core/fmt/builders.hpp"
 #include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/fmt/formatter.hpp"
-#include "vorx/std/sys/pal/unix/cvt.hpp"
+#include "vorx/std/sys/io/fd_ops.hpp"
 
 namespace vorx::io {
 
 void OwnedFd::reset() noexcept {
   if (fd_ < 0) return;
-  (void)sys::pal::unix::cvt("close", [&] { return ::close(fd_); });
+  (void)sys::io::fd_close(fd_);
   fd_ = -1;
 }
 
 core::io::Result<OwnedFd> OwnedFd::try_clone() const {
-  const int fd = VORX_TRY(sys::pal::unix::cvt("fcntl", [&] { return ::fcntl(fd_, F_DUPFD_CLOEXEC, 3); }));
+  const int fd = VORX_TRY(sys::io::fd_duplicate(fd_));
   return core::Ok(OwnedFd(fd));
 }
 

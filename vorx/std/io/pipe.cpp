@@ -1,20 +1,16 @@
 #include "vorx/std/io/pipe.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "vorx/core/fmt/builders.hpp"
 #include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/std/sys/io/fd_io.hpp"
-#include "vorx/std/sys/pal/unix/cvt.hpp"
+#include "vorx/std/sys/io/fd_ops.hpp"
 
 namespace vorx::io {
 
 core::io::Result<std::pair<PipeReader, PipeWriter>> pipe() {
-  int fds[2];
-  VORX_TRY(sys::pal::unix::cvt("pipe2", [&] { return ::pipe2(fds, O_CLOEXEC); }));
-  return core::Ok(std::pair<PipeReader, PipeWriter>(PipeReader(OwnedFd(fds[0])), PipeWriter(OwnedFd(fds[1]))));
+  const sys::io::PipeEnds ends = VORX_TRY(sys::io::fd_pipe());
+  return core::Ok(std::pair<PipeReader, PipeWriter>(PipeReader(OwnedFd(ends.read)), PipeWriter(OwnedFd(ends.write))));
 }
 
 core::io::Result<usize> PipeReader::read(Slice<u8> buf) { return sys::io::fd_read(fd_.as_raw_fd(), buf); }

@@ -1,8 +1,5 @@
 #include "vorx/std/io/stdio.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <memory>
 #include <new>
 
@@ -14,7 +11,7 @@
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/std/io/capture.hpp"
 #include "vorx/std/sync/once.hpp"
-#include "vorx/std/sys/pal/unix/cvt.hpp"
+#include "vorx/std/sys/io/fd_ops.hpp"
 
 namespace vorx::io {
 
@@ -119,11 +116,10 @@ struct StagedText {
 // number, the caller gets a duplicate. `flush` runs between the two.
 template <class F>
 Result<OwnedFd> take_std_fd(int fd, F&& flush) {
-  namespace unix = sys::pal::unix;
-  OwnedFd null(VORX_TRY(unix::cvt_r("open", [] { return ::open64("/dev/null", O_RDWR | O_CLOEXEC, 0666); })));
-  OwnedFd dup(VORX_TRY(unix::cvt("fcntl", [&] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 3); })));
+  OwnedFd null(VORX_TRY(sys::io::open_dev_null()));
+  OwnedFd dup(VORX_TRY(sys::io::fd_duplicate(fd)));
   VORX_TRY(flush());
-  VORX_TRY(unix::cvt_r("dup2", [&] { return ::dup2(null.as_raw_fd(), fd); }));
+  VORX_TRY(sys::io::fd_dup2(null.as_raw_fd(), fd));
   return Ok(std::move(dup));
 }
 

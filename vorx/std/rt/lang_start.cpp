@@ -1,7 +1,5 @@
 #include "vorx/std/rt/lang_start.hpp"
 
-#include <signal.h>
-
 #include "vorx/alloc/alloc/global.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/std/panic/catch_unwind.hpp"
@@ -10,7 +8,7 @@
 #include "vorx/std/rt/std_descriptors.hpp"
 #include "vorx/std/sys/args/args.hpp"
 #include "vorx/std/sys/exit/exit.hpp"
-#include "vorx/std/sys/pal/unix/cvt.hpp"
+#include "vorx/std/sys/io/sigpipe.hpp"
 #include "vorx/std/sys/pal/unix/stack_overflow/guard.hpp"
 #include "vorx/std/thread/id/current_id.hpp"
 #include "vorx/std/thread/id/main_thread.hpp"
@@ -24,18 +22,18 @@ namespace {
 constexpr isize kPanicExitCode = 101;
 
 void apply_sigpipe_policy(u8 policy) {
-  void (*handler)(int) = nullptr;
+  sys::io::BrokenPipe action = sys::io::BrokenPipe::Ignore;
   switch (static_cast<SigpipePolicy>(policy)) {
-    case SigpipePolicy::Default: handler = SIG_IGN; break;
+    case SigpipePolicy::Default: action = sys::io::BrokenPipe::Ignore; break;
     case SigpipePolicy::Inherit: break;
-    case SigpipePolicy::Ignore: handler = SIG_IGN; break;
-    case SigpipePolicy::RestoreDefault: handler = SIG_DFL; break;
+    case SigpipePolicy::Ignore: action = sys::io::BrokenPipe::Ignore; break;
+    case SigpipePolicy::RestoreDefault: action = sys::io::BrokenPipe::Kill; break;
     default: core::panicking::panic("internal error: entered unreachable code", core::panicking::Location::caller());
   }
   if (policy != static_cast<u8>(SigpipePolicy::Default))
     BROKEN_PIPE_POLICY_SET.store(true, core::sync::MemoryOrder::relaxed);
   if (policy != static_cast<u8>(SigpipePolicy::Inherit) &&
-      sys::pal::unix::cvt("signal", [&] { return ::signal(SIGPIPE, handler); }).is_err())
+      sys::io::on_broken_pipe(action).is_err())
     sys::pal::unix::fatal_runtime_error("assertion failed: signal(libc::SIGPIPE, handler) != libc::SIG_ERR");
 }
 

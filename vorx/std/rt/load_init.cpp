@@ -2,7 +2,6 @@
 // rt::start: their initial thread is still reported as "main", and their
 // standard output is still written out when they exit.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include "vorx/std/rt/cleanup.hpp"
 #include "vorx/std/sys/pal/unix/gettid.hpp"
@@ -21,7 +20,7 @@ __attribute__((constructor)) void on_load() {
   // thread; start-up records the right one then. A process that never made a
   // thread has only its initial one, which spares the two system calls at
   // every program's start.
-  if (sys::sync::single_threaded() || sys::pal::unix::gettid() == static_cast<u64>(::getpid()))
+  if (sys::sync::single_threaded() || sys::pal::unix::on_initial_thread())
     thread::main_thread::set(thread::id::get_or_init());
   // Registered first, so it runs after the program's own at-exit handlers
   // and static destructors, which may still print.

@@ -1,37 +1,27 @@
 #include "vorx/std/thread/available_parallelism.hpp"
 
-#include <sched.h>
-#include <unistd.h>
-
 #include "vorx/core/io/messages.hpp"
-#include "vorx/std/sys/pal/unix/cvt.hpp"
 #include "vorx/std/sys/thread/cgroups.hpp"
+#include "vorx/std/sys/thread/cpus.hpp"
 
 namespace vorx::thread {
 
 namespace functions {
 
-namespace {
-// The affinity mask asked for: 1024 CPUs.
-constexpr usize kCpuSetBytes = 128;
-}  // namespace
-
 core::io::Result<usize> available_parallelism_in(Str proc_root, Str cgroup_root) {
   usize quota = sys::thread::cgroups::quota(proc_root, cgroup_root);
   if (quota == 0) quota = 1;
 
-  cpu_set_t set;
-  static_assert(sizeof set == kCpuSetBytes);
-  CPU_ZERO_S(kCpuSetBytes, &set);
-  if (sys::pal::unix::cvt("sched_getaffinity", [&] { return ::sched_getaffinity(0, kCpuSetBytes, &set); }).is_ok()) {
-    const usize count = static_cast<usize>(CPU_COUNT_S(kCpuSetBytes, &set));
-    if (count != 0) return core::Ok(count < quota ? count : quota);
+  core::io::Result<usize> affinity = sys::thread::affinity_cpu_count();
+  if (affinity.is_ok() && affinity.value() != 0) {
+    const usize count = affinity.value();
+    return core::Ok(count < quota ? count : quota);
   }
 
-  core::io::Result<long> online = sys::pal::unix::cvt("sysconf", [] { return ::sysconf(_SC_NPROCESSORS_ONLN); });
+  core::io::Result<usize> online = sys::thread::online_cpu_count();
   if (online.is_err()) return std::move(online).err();
   if (online.value() == 0) return core::Err(core::io::Error(core::io::messages::PARALLELISM_UNKNOWN));
-  const usize cpus = static_cast<usize>(online.value());
+  const usize cpus = online.value();
   return core::Ok(cpus < quota ? cpus : quota);
 }
 

@@ -1,47 +1,27 @@
 #include "vorx/std/thread/sleep.hpp"
 
-#include <errno.h>
-#include <sched.h>
-#include <time.h>
-
-#include <limits>
-
 #include "vorx/core/panicking/panicking.hpp"
-#include "vorx/std/sys/pal/unix/cvt.hpp"
+#include "vorx/std/sys/thread/sleep.hpp"
 
 namespace vorx::thread {
 
-namespace {
-
 using core::time::Duration;
-
-// clock_nanosleep on the monotonic clock: 0, or the error number it returned.
-int nanosleep_call(int flags, const timespec* request, timespec* remain) {
-  core::io::Result<void> r = sys::pal::unix::cvt_nz(
-      "clock_nanosleep", [&] { return ::clock_nanosleep(CLOCK_MONOTONIC, flags, request, remain); });
-  return r.is_ok() ? 0 : *r.error().raw_os_error();
-}
-
-// The most seconds one request carries.
-constexpr u64 kMaxRequestSecs = static_cast<u64>(std::numeric_limits<time_t>::max());
-
-}  // namespace
 
 void sleep(Duration duration) {
   u64 secs = duration.as_secs();
-  long nsecs = static_cast<long>(duration.subsec_nanos());
+  u32 nsecs = duration.subsec_nanos();
   while (secs > 0 || nsecs > 0) {
-    const u64 now = secs < kMaxRequestSecs ? secs : kMaxRequestSecs;
-    timespec request{static_cast<time_t>(now), nsecs};
-    // What is left if the call is interrupted; the kernel overwrites it.
-    timespec remain = request;
+    const u64 now = secs < sys::thread::MAX_SLEEP_SECS ? secs : sys::thread::MAX_SLEEP_SECS;
+    const sys::time::Timespec request(static_cast<i64>(now), nsecs);
+    // What is left if the call is interrupted.
+    sys::time::Timespec remain = request;
     secs -= now;
-    const int r = nanosleep_call(0, &request, &remain);
-    if (r == 0) {
+    const core::io::Result<void> r = sys::thread::sleep_once(request, remain);
+    if (r.is_ok()) {
       nsecs = 0;
-    } else if (r == EINTR) {
-      secs += static_cast<u64>(remain.tv_sec);
-      nsecs = remain.tv_nsec;
+    } else if (r.error().is_interrupted()) {
+      secs += static_cast<u64>(remain.tv_sec());
+      nsecs = remain.tv_nsec();
     } else {
       core::panicking::panic("assertion failed: ret == 0 || ret == EINTR", core::panicking::Location::caller());
     }
@@ -53,17 +33,16 @@ void sleep_ms(u32 ms) { sleep(Duration(ms / 1000, (ms % 1000) * 1000000)); }
 void sleep_until(time::Instant deadline) {
   const sys::time::Timespec& at = deadline.as_timespec();
   if (at.tv_sec() < 0) return;
-  const timespec request{static_cast<time_t>(at.tv_sec()), static_cast<long>(at.tv_nsec())};
   for (;;) {
-    const int r = nanosleep_call(TIMER_ABSTIME, &request, nullptr);
-    if (r == 0) return;
-    if (r != EINTR)
+    const core::io::Result<void> r = sys::thread::sleep_until_once(at);
+    if (r.is_ok()) return;
+    if (!r.error().is_interrupted())
       core::panicking::panic(
           "timespec is in range,\n                         clockid is valid and kernel should support it",
           core::panicking::Location::caller());
   }
 }
 
-void yield_now() { (void)sys::pal::unix::cvt("sched_yield", [] { return ::sched_yield(); }); }
+void yield_now() { sys::thread::yield_now(); }
 
 }  // namespace vorx::thread

@@ -10,8 +10,6 @@
 // checked forms give None instead).
 #pragma once
 
-#include <time.h>
-
 #include <compare>
 
 #include "vorx/core/option/option.hpp"
@@ -23,7 +21,7 @@ namespace vorx::time {
 
 class Instant {
  public:
-  static Instant now() { return Instant(sys::time::Timespec::now(CLOCK_MONOTONIC)); }
+  static Instant now() { return Instant(sys::time::Timespec::now(sys::time::MONOTONIC_CLOCK)); }
 
   // self - earlier; zero when `earlier` is in fact later.
   Duration duration_since(Instant earlier) const {

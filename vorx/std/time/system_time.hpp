@@ -7,8 +7,6 @@
 // Values run from MIN {-2^63 s, 0 ns} to MAX {2^63 - 1 s, 999 999 999 ns}.
 #pragma once
 
-#include <time.h>
-
 #include <compare>
 
 #include "vorx/core/option/option.hpp"
@@ -26,7 +24,7 @@ class SystemTime {
   static const SystemTime MAX;
   static const SystemTime MIN;
 
-  static SystemTime now() { return SystemTime(sys::time::Timespec::now(CLOCK_REALTIME)); }
+  static SystemTime now() { return SystemTime(sys::time::Timespec::now(sys::time::REALTIME_CLOCK)); }
 
   // self - earlier, or an error holding earlier - self when `earlier` is
   // later.

@@ -1,13 +1,12 @@
 #include "vorx/std/sync/mpmc/context.hpp"
 
-#include <sched.h>
-
 #include <new>
 
 #include "vorx/alloc/alloc/global.hpp"
 #include "vorx/core/base/construct.hpp"
 #include "vorx/std/sys/pal/unix/abort.hpp"
 #include "vorx/std/sync/mpmc/waker_id.hpp"
+#include "vorx/std/sys/thread/sleep.hpp"
 #include "vorx/std/sys/thread_local/eager.hpp"
 #include "vorx/std/thread/current.hpp"
 
@@ -88,7 +87,7 @@ Selected Context::wait_until(Option<time::Instant> deadline) const {
     if (step < kSpinSteps) {
       for (u32 i = 0; i < (1u << step); ++i) __builtin_ia32_pause();
     } else {
-      ::sched_yield();
+      sys::thread::yield_now();
     }
   }
   for (;;) {

@@ -5,6 +5,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <cstddef>
 #include <limits>
 
 #include "vorx/std/sys/pal/unix/cvt.hpp"
@@ -15,6 +18,10 @@ using pal::unix::cvt;
 using pal::unix::cvt_r;
 
 static_assert(sizeof(Futex) == 4 && alignof(Futex) == 4, "a futex word is a plain 32-bit word");
+static_assert(sizeof(FutexDeadline) == sizeof(::timespec) && alignof(FutexDeadline) == alignof(::timespec) &&
+                  offsetof(FutexDeadline, tv_sec) == offsetof(::timespec, tv_sec) &&
+                  offsetof(FutexDeadline, tv_nsec) == offsetof(::timespec, tv_nsec),
+              "FutexDeadline stands for a timespec");
 
 namespace {
 // Every word is private to the process. The bitset wait takes an absolute

@@ -7,14 +7,16 @@
 // failure). Only contended paths sleep or wake, so the calls are out of line.
 #pragma once
 
-#include <time.h>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
 #include "vorx/core/sync/atomic.hpp"
 #include "vorx/core/time/duration.hpp"
 #include "vorx/std/sys/time/timespec.hpp"
+
+// The C library's deadline type, named by the exported futex_wait_until;
+// the inline wait below builds its deadline as FutexDeadline instead.
+struct timespec;
 
 namespace vorx::sys::sync {
 // Unit tests read the words of the primitives through this friend.
@@ -35,6 +37,14 @@ using Futex = core::sync::Atomic<u32>;
 // the caller re-checks its own condition. An interrupted wait is resumed.
 VORX_API bool futex_wait_until(const Futex& word, u32 expected, const timespec* deadline);
 
+// A deadline laid out as the kernel's timespec (futex.cpp checks the two
+// agree). futex_wait_until only hands its deadline on to the kernel, so one
+// of these can stand for a timespec there.
+struct FutexDeadline {
+  i64 tv_sec;
+  i64 tv_nsec;
+};
+
 // Sleeps while `word` holds `expected`, with no deadline.
 inline bool futex_wait(const Futex& word, u32 expected) {
   return futex_wait_until(word, expected, nullptr);
@@ -46,14 +56,14 @@ inline bool futex_wait(const Futex& word, u32 expected) {
 // deadline too far away to represent is no deadline at all. Returns false
 // only when the time ran out.
 inline bool futex_wait(const Futex& word, u32 expected, Option<Duration> timeout) {
-  timespec deadline;
+  FutexDeadline deadline;
   const timespec* until = nullptr;
   if (timeout.is_some()) {
-    Option<time::Timespec> at = time::Timespec::now(CLOCK_MONOTONIC).checked_add_duration(*timeout);
+    Option<time::Timespec> at = time::Timespec::now(time::MONOTONIC_CLOCK).checked_add_duration(*timeout);
     if (at.is_some()) {
       deadline.tv_sec = at->tv_sec();
-      deadline.tv_nsec = long(at->tv_nsec());
-      until = &deadline;
+      deadline.tv_nsec = i64{at->tv_nsec()};
+      until = reinterpret_cast<const timespec*>(&deadline);
     }
   }
   return futex_wait_until(word, expected, until);

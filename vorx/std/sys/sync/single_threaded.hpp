@@ -10,7 +10,9 @@
 // everything before it for the new thread.
 #pragma once
 
-#include <sys/single_threaded.h>
+// The C library's flag, declared as its own header declares it
+// (single_threaded.cpp includes that header, so the two must agree).
+extern "C" char __libc_single_threaded;
 
 namespace vorx::sys::sync {
 

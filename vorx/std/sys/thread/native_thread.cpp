@@ -3,7 +3,11 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <limits.h>
+#include <pthread.h>
+#include <string.h>
 #include <unistd.h>
+
+#include <type_traits>
 
 #include "vorx/core/fmt/compile/format_args.hpp"
 #include "vorx/core/io/messages.hpp"
@@ -12,6 +16,8 @@
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 
 namespace vorx::sys::thread {
+
+static_assert(std::is_same_v<ThreadHandle, pthread_t>, "ThreadHandle holds a pthread_t as it is");
 
 using core::sync::Atomic;
 using core::sync::MemoryOrder;
@@ -71,6 +77,29 @@ usize min_stack_size(const pthread_attr_t* attr) {
   return reinterpret_cast<MinStackFn>(fn)(attr);
 }
 
+core::Option<usize> default_stack_size() noexcept {
+  pthread_attr_t attr;
+  if (cvt_nz("pthread_getattr_default_np", [&] { return ::pthread_getattr_default_np(&attr); }).is_err())
+    return core::None;
+  usize found = 0;
+  const bool known = ::pthread_attr_getstacksize(&attr, &found) == 0 && found != 0;
+  (void)::pthread_attr_destroy(&attr);
+  if (!known) return core::None;
+  return core::Some(found);
+}
+
+namespace {
+// The kernel keeps 16 bytes of a thread's name, its terminator included.
+constexpr usize kOsNameBuffer = 16;
+}  // namespace
+
+void set_current_name(Str name) noexcept {
+  char buffer[kOsNameBuffer] = {};
+  const usize n = name.size() < kOsNameBuffer - 1 ? name.size() : kOsNameBuffer - 1;
+  ::memcpy(buffer, name.data(), n);
+  (void)cvt_nz("pthread_setname_np", [&] { return ::pthread_setname_np(::pthread_self(), buffer); });
+}
+
 core::io::Result<NativeThread> NativeThread::create(usize stack, void* (*start)(void*), void* arg) {
   Attributes attr;
   const usize min = min_stack_size(attr.get());
@@ -101,7 +130,7 @@ void NativeThread::join() && {
                                core::panicking::Location::caller());
 }
 
-void NativeThread::detach(pthread_t id) noexcept {
+void NativeThread::detach(ThreadHandle id) noexcept {
   (void)cvt_nz("pthread_detach", [&] { return ::pthread_detach(id); });
 }
 

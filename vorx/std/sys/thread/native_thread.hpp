@@ -1,20 +1,27 @@
 // NativeThread: the operating-system thread behind a spawned thread, one
-// pthread_t.
+// pthread_t (held as ThreadHandle).
 //
 // It owns the right to join: join() consumes it, and a handle released
 // without joining detaches the thread, so each thread is joined or detached
 // exactly once.
 #pragma once
 
-#include <pthread.h>
-
 #include <utility>
 
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/io/error.hpp"
+#include "vorx/core/option/option.hpp"
+#include "vorx/core/str/str.hpp"
+
+// The C library's thread attributes, named by the exported min_stack_size.
+union pthread_attr_t;
 
 namespace vorx::sys::thread {
+
+// The C library's pthread_t, as the type it is on this platform
+// (native_thread.cpp checks that they are the same).
+using ThreadHandle = unsigned long;
 
 class NativeThread {
  public:
@@ -40,16 +47,16 @@ class NativeThread {
   // the OS error when the C library refuses.
   VORX_API void join() &&;
 
-  pthread_t id() const noexcept { return id_; }
+  ThreadHandle id() const noexcept { return id_; }
 
  private:
-  explicit NativeThread(pthread_t id) noexcept : id_(id), owned_(true) {}
+  explicit NativeThread(ThreadHandle id) noexcept : id_(id), owned_(true) {}
   void release() noexcept {
     if (std::exchange(owned_, false)) detach(id_);
   }
-  VORX_API static void detach(pthread_t id) noexcept;
+  VORX_API static void detach(ThreadHandle id) noexcept;
 
-  pthread_t id_;
+  ThreadHandle id_;
   bool owned_;
 };
 
@@ -57,5 +64,14 @@ class NativeThread {
 // __pthread_get_minstack when it has one (looked up once per process), else
 // PTHREAD_STACK_MIN.
 VORX_API usize min_stack_size(const pthread_attr_t* attr);
+
+// The stack size the C library gives a new thread by default (the call
+// named "pthread_getattr_default_np"); None when it does not say.
+core::Option<usize> default_stack_size() noexcept;
+
+// Names the calling thread for the kernel ("pthread_setname_np"), which
+// keeps 15 bytes of it: a longer name is cut. Nothing is allocated, and a
+// failure is ignored (the name is only a debugging aid).
+void set_current_name(Str name) noexcept;
 
 }  // namespace vorx::sys::thread

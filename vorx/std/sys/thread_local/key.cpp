@@ -1,9 +1,15 @@
 #include "vorx/std/sys/thread_local/key.hpp"
 
+#include <pthread.h>
+
+#include <type_traits>
+
 #include "vorx/std/sys/pal/unix/fatal.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 
 namespace vorx::sys::thread_local_::key {
+
+static_assert(std::is_same_v<Key, pthread_key_t>, "Key holds a pthread_key_t as it is");
 
 namespace {
 

@@ -8,15 +8,15 @@
 // the namespace carries a trailing underscore.)
 #pragma once
 
-#include <pthread.h>
-
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/sync/atomic.hpp"
 
 namespace vorx::sys::thread_local_::key {
 
-using Key = pthread_key_t;
+// The C library's pthread_key_t, as the type it is on this platform
+// (key.cpp checks that they are the same).
+using Key = unsigned int;
 using Dtor = void (*)(void*);
 
 // "fatal runtime error: Unexpected TLS failure, aborting"

@@ -1,11 +1,18 @@
 #include "vorx/std/sys/time/timespec.hpp"
 
+#include <time.h>
+
+#include <type_traits>
+
 #include "vorx/core/io/error.hpp"
 #include "vorx/core/io/messages.hpp"
 #include "vorx/core/result/result.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 
 namespace vorx::sys::time {
+
+static_assert(std::is_same_v<clockid_t, int>, "now() takes the C library's clockid_t");
+static_assert(REALTIME_CLOCK == CLOCK_REALTIME && MONOTONIC_CLOCK == CLOCK_MONOTONIC);
 
 namespace {
 // The clock is read as a result that is unwrapped on the spot.
@@ -16,7 +23,7 @@ namespace {
 }
 }  // namespace
 
-Timespec Timespec::now(clockid_t clock) {
+Timespec Timespec::now(int clock) {
   struct timespec ts;
   auto r = pal::unix::cvt("clock_gettime", [&] { return ::clock_gettime(clock, &ts); });
   if (r.is_err()) [[unlikely]]

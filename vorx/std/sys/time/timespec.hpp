@@ -3,8 +3,6 @@
 // SystemTime are each one of these.
 #pragma once
 
-#include <time.h>
-
 #include <compare>
 
 #include "vorx/core/base/export.hpp"
@@ -17,6 +15,11 @@ namespace vorx::sys::time {
 
 using core::time::Duration;
 
+// The clocks Timespec::now reads, by the kernel's numbers (timespec.cpp
+// checks them against the C library's).
+inline constexpr int REALTIME_CLOCK = 0;
+inline constexpr int MONOTONIC_CLOCK = 1;
+
 namespace detail {
 // The clock gave a nanosecond field out of range: panics as unwrapping the
 // error would.
@@ -28,9 +31,10 @@ class Timespec {
   // The caller keeps `nsec` below one second.
   constexpr Timespec(i64 sec, u32 nsec) noexcept : tv_sec_(sec), tv_nsec_(nsec) {}
 
-  // Reads `clock`; a failure is a panic (the clocks used here cannot fail)
-  // with the OS error, as unwrapping it would.
-  VORX_API static Timespec now(clockid_t clock);
+  // Reads `clock` (a clockid_t, such as MONOTONIC_CLOCK); a failure is a
+  // panic (the clocks used here cannot fail) with the OS error, as
+  // unwrapping it would.
+  VORX_API static Timespec now(int clock);
 
   constexpr i64 tv_sec() const noexcept { return tv_sec_; }
   constexpr u32 tv_nsec() const noexcept { return tv_nsec_; }

@@ -44,7 +44,7 @@ class JoinHandle {
   }
 
   // The pthread_t of the thread (until joined).
-  pthread_t as_pthread_t() const noexcept { return native_->id(); }
+  sys::thread::ThreadHandle as_pthread_t() const noexcept { return native_->id(); }
 
  protected:
   JoinHandle(sys::thread::NativeThread native, Thread thread, spawn_detail::PacketRef<T> packet) noexcept

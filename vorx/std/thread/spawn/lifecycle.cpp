@@ -1,13 +1,9 @@
 #include "vorx/std/thread/spawn/lifecycle.hpp"
 
-#include <pthread.h>
-#include <string.h>
-
 #include "vorx/alloc/boxed/box.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/panic_unwind/try.hpp"
 #include "vorx/std/panicking/catch_unwind.hpp"
-#include "vorx/std/sys/pal/unix/cvt.hpp"
 #include "vorx/std/sys/pal/unix/gettid.hpp"
 #include "vorx/std/thread/current.hpp"
 #include "vorx/std/thread/spawn/overflow_handler.hpp"
@@ -22,32 +18,19 @@ constinit Atomic<usize> MIN{0};
 usize default_stack_size() {
   usize size = MIN.load(MemoryOrder::relaxed);
   if (size != 0) return size;
-  size = FALLBACK_STACK_SIZE;
-  pthread_attr_t attr;
-  if (sys::pal::unix::cvt_nz("pthread_getattr_default_np", [&] { return ::pthread_getattr_default_np(&attr); })
-          .is_ok()) {
-    usize found = 0;
-    if (::pthread_attr_getstacksize(&attr, &found) == 0 && found != 0) size = found;
-    (void)::pthread_attr_destroy(&attr);
-  }
+  size = sys::thread::default_stack_size().unwrap_or(FALLBACK_STACK_SIZE);
   MIN.store(size, MemoryOrder::relaxed);
   return size;
 }
 
 namespace {
 
-// The kernel keeps 16 bytes of a thread's name, its terminator included.
-constexpr usize kOsNameBuffer = 16;
-
 // Names the OS thread after its handle: its own name, or "main" for the
-// unnamed main thread. No allocation: a fixed buffer, the name cut to fit.
+// unnamed main thread.
 void set_os_name(const Thread& thread) {
   const Option<Str> name = thread.name();
   if (name.is_none()) return;
-  char buffer[kOsNameBuffer] = {};
-  const usize n = name->size() < kOsNameBuffer - 1 ? name->size() : kOsNameBuffer - 1;
-  ::memcpy(buffer, name->data(), n);
-  (void)sys::pal::unix::cvt_nz("pthread_setname_np", [&] { return ::pthread_setname_np(::pthread_self(), buffer); });
+  sys::thread::set_current_name(*name);
 }
 
 void cannot_unwind(void*, void* exception) {

@@ -19,4 +19,6 @@ u64 gettid() noexcept {
   return tid.is_ok() ? static_cast<u64>(tid.value()) : 0;
 }
 
+bool on_initial_thread() noexcept { return gettid() == static_cast<u64>(::getpid()); }
+
 }  // namespace vorx::sys::pal::unix

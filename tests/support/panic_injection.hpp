@@ -123,7 +123,7 @@ inline void injection_point(Op op) {
   vorx::panic::resume_unwind(vorx::alloc::AnyBox::make(vorx::Str("injected panic")));
 }
 
-namespace detail {
+namespace internal {
 
 // The shared body of Counted and CountedMoveOnly.
 class CountedBase {
@@ -210,10 +210,10 @@ class CountedBase {
   std::uint32_t mark_ = 0;
 };
 
-}  // namespace detail
+}  // namespace internal
 
 // A copyable element whose every operation is a counted injection point.
-class Counted : public detail::CountedBase {
+class Counted : public internal::CountedBase {
  public:
   explicit Counted(int value = 0) : CountedBase(value, kConstruct) {}
   Counted(const Counted& other) : CountedBase(other, kCopy) {}
@@ -230,7 +230,7 @@ class Counted : public detail::CountedBase {
 };
 
 // The same element without copies.
-class CountedMoveOnly : public detail::CountedBase {
+class CountedMoveOnly : public internal::CountedBase {
  public:
   explicit CountedMoveOnly(int value = 0) : CountedBase(value, kConstruct) {}
   CountedMoveOnly(const CountedMoveOnly&) = delete;

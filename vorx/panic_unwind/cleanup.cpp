@@ -35,7 +35,7 @@ void release_cause(core::RawAny cause) {
 
 }  // namespace
 
-namespace imp::panic {
+namespace internal {
 
 void exception_cleanup(_Unwind_Reason_Code, _Unwind_Exception* header) {
   auto* exception = reinterpret_cast<Exception*>(header);
@@ -44,7 +44,7 @@ void exception_cleanup(_Unwind_Reason_Code, _Unwind_Exception* header) {
   __vorxc::__vorx_drop_panic();
 }
 
-}  // namespace imp::panic
+}  // namespace internal
 
 }  // namespace vorx::panic_unwind
 

@@ -47,9 +47,9 @@ inline bool is_own_class(const _Unwind_Exception* exception) {
   return exception->exception_class == kExceptionClass;
 }
 
-namespace imp::panic {
+namespace internal {
 // Called by the unwinder when another runtime deletes one of our exceptions.
 void exception_cleanup(_Unwind_Reason_Code reason, _Unwind_Exception* exception);
-}  // namespace imp::panic
+}  // namespace internal
 
 }  // namespace vorx::panic_unwind

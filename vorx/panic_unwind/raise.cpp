@@ -19,7 +19,7 @@ _Unwind_Exception* new_exception(core::panicking::PanicPayload payload) {
   void* memory = alloc::alloc::allocate_or_abort(alloc::alloc::Layout::of<Exception>());
   auto* exception = static_cast<Exception*>(memory);
   exception->header.exception_class = kExceptionClass;
-  exception->header.exception_cleanup = &imp::panic::exception_cleanup;
+  exception->header.exception_cleanup = &internal::exception_cleanup;
   exception->header.private_1 = 0;
   exception->header.private_2 = 0;
   exception->canary = &kCanary;

@@ -16,7 +16,7 @@ using vorx::core::io::StaticMessage;
 namespace io = vorx::core::io;
 namespace osf = vorx::core::io::error::os_functions;
 
-u64 bits(const Error& e) { return io::detail::ErrorAccess::bits(e); }
+u64 bits(const Error& e) { return io::internal::ErrorAccess::bits(e); }
 
 TEST(ErrorKind, NamesAndDescriptionsFollowTheValueOrder) {
   struct Case {

@@ -175,7 +175,7 @@ TEST(TimespecDeathTest, AClockThatCannotBeReadPanicsWithTheError) {
   EXPECT_DEATH(Timespec::now(static_cast<clockid_t>(-100)),
                "called `Result::unwrap\\(\\)` on an `Err` value: Os \\{ code: 22, kind: InvalidInput, "
                "message: \"Invalid argument\" \\}");
-  EXPECT_DEATH(vorx::sys::time::detail::clock_gave_invalid_timestamp(),
+  EXPECT_DEATH(vorx::sys::time::internal::clock_gave_invalid_timestamp(),
                "called `Result::unwrap\\(\\)` on an `Err` value: Error \\{ kind: InvalidData, message: "
                "\"invalid timestamp\" \\}");
 }

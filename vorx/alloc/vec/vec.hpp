@@ -80,7 +80,7 @@ class Vec {
   ~Vec() noexcept(kNothrowDestroy) {
     // The block goes back even when an element's destructor panics.
     const alloc::FreeOnExit block{cap_ != 0 ? ptr_ : nullptr, cap_ * sizeof(T), alignof(T)};
-    vec_internal::destroy_range(ptr_, ptr_ + len_);
+    internal::destroy_range(ptr_, ptr_ + len_);
   }
   void swap(Vec& other) noexcept {
     std::swap(ptr_, other.ptr_);
@@ -195,7 +195,7 @@ class Vec {
   void truncate(usize len) noexcept(kNothrowDestroy) {
     if (len >= len_) return;
     const usize old = std::exchange(len_, len);
-    vec_internal::destroy_range(ptr_ + len, ptr_ + old);
+    internal::destroy_range(ptr_ + len, ptr_ + old);
   }
   void clear() noexcept(kNothrowDestroy) { truncate(0); }
   // Grows with copies of `value` (which may be an element of this vector)
@@ -299,14 +299,14 @@ class Vec {
         // Until the new block is complete, a panic takes back what was built
         // there and the block itself; this vector still owns the old one.
         alloc::FreeOnExit block{fresh, l.size, l.align};
-        vec_internal::Built<T> added{fresh, len_, len_};
+        internal::Built<T> added{fresh, len_, len_};
         if constexpr (kExtra) {
           extra(fresh + len_);
           added.to = len_ + 1;
         }
-        vec_internal::Built<T> moved{fresh, 0, 0};
+        internal::Built<T> moved{fresh, 0, 0};
         for (usize i = 0; i < len_; ++i) {
-          core::construct_at(fresh + i, vec_internal::relocate_source(ptr_[i]));
+          core::construct_at(fresh + i, internal::relocate_source(ptr_[i]));
           moved.to = i + 1;
         }
         moved.commit();
@@ -318,7 +318,7 @@ class Vec {
       const alloc::FreeOnExit old_block{cap_ != 0 ? old : nullptr, cap_ * sizeof(T), alignof(T)};
       cap_ = new_cap;
       if constexpr (kExtra) ++len_;
-      vec_internal::destroy_range(old, old + old_len);
+      internal::destroy_range(old, old + old_len);
     }
     return core::Ok();
   }

@@ -328,10 +328,10 @@ Result Formatter::debug_tuple_fields_finish(Str name, Slice<const DebugValue> va
   return b.finish();
 }
 
-namespace detail {
+namespace internal {
 void debug_once_reused(const panicking::Location& location) {
   panicking::panic("formatting closure called more than once", location);
 }
-}  // namespace detail
+}  // namespace internal
 
 }  // namespace vorx::core::fmt

@@ -19,8 +19,8 @@ using core::num::imp::fmt::kMaxU64Digits;
 // Exactly 16 digits of `n` (below 10^16), zero-filled, ending at `end`.
 inline char* sixteen_digits(u64 n, char* end) noexcept {
   const u64 high = n / 100000000;
-  core::num::imp::fmt::detail::exact_digits<8>(high, end - 16);
-  core::num::imp::fmt::detail::exact_digits<8>(n - high * 100000000, end - 8);
+  core::num::imp::fmt::internal::exact_digits<8>(high, end - 16);
+  core::num::imp::fmt::internal::exact_digits<8>(n - high * 100000000, end - 8);
   return end - 16;
 }
 
@@ -184,14 +184,14 @@ Result fmt_octal_u128(u128 bits, Formatter& f) { return radix(bits, 3, kLower, "
 Result fmt_binary_u64(u64 bits, Formatter& f) { return radix(bits, 1, kLower, "0b", f); }
 Result fmt_binary_u128(u128 bits, Formatter& f) { return radix(bits, 1, kLower, "0b", f); }
 
-namespace imp {
+namespace internal {
 Result exp_u64(u64 magnitude, bool is_nonnegative, bool upper, Formatter& f) {
   return exp_form(magnitude, is_nonnegative, upper, f);
 }
 Result exp_u128(u128 magnitude, bool is_nonnegative, bool upper, Formatter& f) {
   return exp_form(magnitude, is_nonnegative, upper, f);
 }
-}  // namespace imp
+}  // namespace internal
 
 Result debug_u64(u64 bits, u64 magnitude, bool is_nonnegative, Formatter& f) {
   if (f.debug_lower_hex()) return fmt_hex_u64(bits, false, f);

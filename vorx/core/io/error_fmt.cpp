@@ -8,7 +8,7 @@ namespace vorx::core::fmt {
 
 namespace {
 
-using io::detail::ErrorAccess;
+using io::internal::ErrorAccess;
 
 // The code as a plain decimal, whatever the formatter's options.
 Result write_code(i32 code, Formatter& f) {

@@ -62,7 +62,7 @@ enum class ErrorKind : u8 {
 
 inline constexpr usize kErrorKindCount = 44;
 
-namespace detail {
+namespace internal {
 // Indexed by the kind's value; the two lists run in parallel.
 struct ErrorKindNameList {
   static constexpr const char* kTexts[kErrorKindCount] = {
@@ -133,15 +133,15 @@ struct ErrorKindDescriptionList {
 };
 inline constexpr auto kErrorKindNames = str::pack_texts<ErrorKindNameList>();
 inline constexpr auto kErrorKindDescriptions = str::pack_texts<ErrorKindDescriptionList>();
-}  // namespace detail
+}  // namespace internal
 
 // The kind's name as written in source ("NotFound").
 constexpr Str name(ErrorKind kind) noexcept {
-  return detail::kErrorKindNames[static_cast<u8>(kind)];
+  return internal::kErrorKindNames[static_cast<u8>(kind)];
 }
 // The kind's text for people ("entity not found").
 constexpr Str description(ErrorKind kind) noexcept {
-  return detail::kErrorKindDescriptions[static_cast<u8>(kind)];
+  return internal::kErrorKindDescriptions[static_cast<u8>(kind)];
 }
 
 }  // namespace vorx::core::io

@@ -46,17 +46,17 @@ class Option;
 template <class T>
 constexpr Option<std::decay_t<T>> Some(T&& value);
 
-namespace detail {
+namespace internal {
 template <class T>
 struct IsOption : std::false_type {};
 template <class T>
 struct IsOption<Option<T>> : std::true_type {};
-}  // namespace detail
+}  // namespace internal
 
 template <class T>
-class Option : private option_internal::Storage<T>,
-               private option_internal::Gate<core::traits::is_copy_constructible<T>, core::traits::is_move_constructible<T>> {
-  using Storage = option_internal::Storage<T>;
+class Option : private internal::Storage<T>,
+               private internal::Gate<core::traits::is_copy_constructible<T>, core::traits::is_move_constructible<T>> {
+  using Storage = internal::Storage<T>;
   using Storage::some_;
   using Storage::value_;
 
@@ -189,13 +189,13 @@ class Option : private option_internal::Storage<T>,
   // f(value), itself an Option, or None.
   template <class F>
   constexpr auto and_then(F&& f) && -> std::invoke_result_t<F, T&&> {
-    static_assert(detail::IsOption<std::invoke_result_t<F, T&&>>::value, "and_then's callable returns an Option");
+    static_assert(internal::IsOption<std::invoke_result_t<F, T&&>>::value, "and_then's callable returns an Option");
     if (!some_) return None;
     return std::forward<F>(f)(std::move(value_));
   }
   template <class F>
   constexpr auto and_then(F&& f) const& -> std::invoke_result_t<F, const T&> {
-    static_assert(detail::IsOption<std::invoke_result_t<F, const T&>>::value, "and_then's callable returns an Option");
+    static_assert(internal::IsOption<std::invoke_result_t<F, const T&>>::value, "and_then's callable returns an Option");
     if (!some_) return None;
     return std::forward<F>(f)(value_);
   }
@@ -308,7 +308,7 @@ class Option<T&> {
   // f(value), itself an Option, or None.
   template <class F>
   constexpr auto and_then(F&& f) const -> std::invoke_result_t<F, T&> {
-    static_assert(detail::IsOption<std::invoke_result_t<F, T&>>::value, "and_then's callable returns an Option");
+    static_assert(internal::IsOption<std::invoke_result_t<F, T&>>::value, "and_then's callable returns an Option");
     if (!ptr_) return None;
     return std::forward<F>(f)(*ptr_);
   }

@@ -29,7 +29,7 @@ struct PackedTexts {
   }
 };
 
-namespace detail {
+namespace internal {
 template <class List>
 inline constexpr usize kPackedCount = sizeof(List::kTexts) / sizeof(List::kTexts[0]);
 
@@ -39,15 +39,15 @@ consteval usize packed_bytes() {
   for (const char* text : List::kTexts) bytes += __builtin_strlen(text);
   return bytes;
 }
-}  // namespace detail
+}  // namespace internal
 
 template <class List>
 consteval auto pack_texts() {
-  constexpr usize bytes = detail::packed_bytes<List>();
+  constexpr usize bytes = internal::packed_bytes<List>();
   static_assert(bytes > 0 && bytes < 65536, "the offsets are 16 bits");
-  PackedTexts<detail::kPackedCount<List>, bytes> packed{};
+  PackedTexts<internal::kPackedCount<List>, bytes> packed{};
   usize at = 0;
-  for (usize i = 0; i < detail::kPackedCount<List>; ++i) {
+  for (usize i = 0; i < internal::kPackedCount<List>; ++i) {
     for (const char* p = List::kTexts[i]; *p != '\0'; ++p) packed.text[at++] = *p;
     packed.end[i] = static_cast<u16>(at);
   }

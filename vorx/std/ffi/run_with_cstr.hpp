@@ -31,7 +31,7 @@ using core::ffi::CStr;
 // path a program passes without making the frame heavy.
 inline constexpr usize kMaxStackAllocation = 384;
 
-namespace detail {
+namespace internal {
 // The heap route, for strings that do not fit the stack buffer.
 template <class F>
 [[gnu::noinline]] std::invoke_result_t<F&, CStr> run_with_cstr_allocating(Slice<const u8> bytes, F& action) {
@@ -39,12 +39,12 @@ template <class F>
   if (c.is_err()) return core::Err(core::io::Error(core::io::messages::PATH_CONTAINS_NUL));
   return action(c.value().as_c_str());
 }
-}  // namespace detail
+}  // namespace internal
 
 template <class F>
 std::invoke_result_t<F&, CStr> run_with_cstr(Slice<const u8> bytes, F&& action) {
   const usize n = bytes.size();
-  if (n >= kMaxStackAllocation) return detail::run_with_cstr_allocating(bytes, action);
+  if (n >= kMaxStackAllocation) return internal::run_with_cstr_allocating(bytes, action);
   alignas(16) u8 buf[kMaxStackAllocation];  // left uninitialised: only [0, n] is read
   if (n != 0) std::memcpy(buf, bytes.data(), n);
   buf[n] = 0;

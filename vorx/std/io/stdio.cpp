@@ -19,11 +19,11 @@
 namespace vorx::io {
 
 using core::Ok;
-using stdio_detail::StderrInner;
-using stdio_detail::StdinInner;
-using stdio_detail::StdoutCell;
-using stdio_detail::StdoutInner;
-using stdio_detail::StdoutWriter;
+using internal::StderrInner;
+using internal::StdinInner;
+using internal::StdoutCell;
+using internal::StdoutInner;
+using internal::StdoutWriter;
 using sys::stdio::StderrRaw;
 using sys::stdio::StdinRaw;
 using sys::stdio::StdoutRaw;
@@ -257,27 +257,27 @@ core::fmt::Result StdinLock::fmt_debug(core::fmt::Formatter& f) const { return d
 // ---------------------------------------------------------------- printing
 
 void _print(const core::fmt::Arguments& args) {
-  if (capture_detail::print_to_buffer_if_capture_used(args)) return;
+  if (internal::print_to_buffer_if_capture_used(args)) return;
   Result<void> r = stdout().write_fmt(args);
   if (r.is_err()) [[unlikely]]
     print_failed("stdout", r.error());
 }
 
 void _eprint(const core::fmt::Arguments& args) {
-  if (capture_detail::print_to_buffer_if_capture_used(args)) return;
+  if (internal::print_to_buffer_if_capture_used(args)) return;
   Result<void> r = stderr().write_fmt(args);
   if (r.is_err()) [[unlikely]]
     print_failed("stderr", r.error());
 }
 
 void attempt_print_to_stderr(const core::fmt::Arguments& args) {
-  if (capture_detail::print_to_buffer_if_capture_used(args)) return;
+  if (internal::print_to_buffer_if_capture_used(args)) return;
   (void)stderr().write_fmt(args);
 }
 
 // ---------------------------------------------------------------- exit
 
-void stdio_detail::cleanup() {
+void internal::cleanup() {
   bool created_now = false;
   STDOUT_ONCE.call_once([&] {
     make_stdout(0);

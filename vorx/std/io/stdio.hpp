@@ -50,14 +50,14 @@ using core::io::Error;
 using core::io::ErrorKind;
 using core::io::Result;
 
-namespace stdio_detail {
+namespace internal {
 using StdoutWriter = LineWriter<sys::stdio::StdoutRaw>;
 using StdoutCell = internal::BorrowCell<StdoutWriter>;
 using StdoutInner = sync::ReentrantLock<StdoutCell>;
 using StderrCell = internal::BorrowCell<sys::stdio::StderrRaw>;
 using StderrInner = sync::ReentrantLock<StderrCell>;
 using StdinInner = sync::nonpoison::Mutex<BufReader<sys::stdio::StdinRaw>>;
-}  // namespace stdio_detail
+}  // namespace internal
 
 // Standard output held by this thread until the lock goes.
 class VORX_API StdoutLock final : public Write {
@@ -78,9 +78,9 @@ class VORX_API StdoutLock final : public Write {
 
  private:
   friend class Stdout;
-  explicit StdoutLock(sync::ReentrantLockGuard<stdio_detail::StdoutCell> guard) noexcept
+  explicit StdoutLock(sync::ReentrantLockGuard<internal::StdoutCell> guard) noexcept
       : guard_(std::move(guard)) {}
-  sync::ReentrantLockGuard<stdio_detail::StdoutCell> guard_;
+  sync::ReentrantLockGuard<internal::StdoutCell> guard_;
 };
 
 // A handle to standard output; every operation locks it for its duration.
@@ -104,8 +104,8 @@ class VORX_API Stdout final : public Write {
 
  private:
   friend VORX_API Stdout stdout();
-  explicit Stdout(const stdio_detail::StdoutInner* inner) noexcept : inner_(inner) {}
-  const stdio_detail::StdoutInner* inner_;
+  explicit Stdout(const internal::StdoutInner* inner) noexcept : inner_(inner) {}
+  const internal::StdoutInner* inner_;
 };
 
 class VORX_API StderrLock final : public Write {
@@ -125,9 +125,9 @@ class VORX_API StderrLock final : public Write {
 
  private:
   friend class Stderr;
-  explicit StderrLock(sync::ReentrantLockGuard<stdio_detail::StderrCell> guard) noexcept
+  explicit StderrLock(sync::ReentrantLockGuard<internal::StderrCell> guard) noexcept
       : guard_(std::move(guard)) {}
-  sync::ReentrantLockGuard<stdio_detail::StderrCell> guard_;
+  sync::ReentrantLockGuard<internal::StderrCell> guard_;
 };
 
 // A handle to standard error (unbuffered).
@@ -148,8 +148,8 @@ class VORX_API Stderr final : public Write {
 
  private:
   friend VORX_API Stderr stderr();
-  explicit Stderr(const stdio_detail::StderrInner* inner) noexcept : inner_(inner) {}
-  const stdio_detail::StderrInner* inner_;
+  explicit Stderr(const internal::StderrInner* inner) noexcept : inner_(inner) {}
+  const internal::StderrInner* inner_;
 };
 
 // Standard input held by this thread until the lock goes.
@@ -205,8 +205,8 @@ class VORX_API Stdin final : public Read {
 
  private:
   friend VORX_API Stdin stdin();
-  explicit Stdin(stdio_detail::StdinInner* inner) noexcept : inner_(inner) {}
-  stdio_detail::StdinInner* inner_;
+  explicit Stdin(internal::StdinInner* inner) noexcept : inner_(inner) {}
+  internal::StdinInner* inner_;
 };
 
 // The handles, creating the input and output instances on first use.
@@ -222,11 +222,11 @@ VORX_API void _eprint(const core::fmt::Arguments& args);
 // For the runtime's own diagnostics: as _eprint, errors ignored.
 VORX_API void attempt_print_to_stderr(const core::fmt::Arguments& args);
 
-namespace stdio_detail {
+namespace internal {
 // Writes out standard output and leaves it unbuffered for the rest of the
 // process (creating it so when it was never used). Skipped when another
 // thread holds standard output. Run once by the runtime's clean-up.
 VORX_API void cleanup();
-}  // namespace stdio_detail
+}  // namespace internal
 
 }  // namespace vorx::io

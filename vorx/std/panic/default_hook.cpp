@@ -105,7 +105,7 @@ void default_hook(const panic::PanicHookInfo& info) {
     const Report& rep = *static_cast<const Report*>(r);
     write_report(out, rep.location, rep.message, rep.style);
   };
-  if (io::capture_detail::write_to_capture_if_used(render, &report)) return;
+  if (io::internal::write_to_capture_if_used(render, &report)) return;
   sys::stdio::RawStderr err;
   render(core::fmt::Write::of(err), &report);
 }

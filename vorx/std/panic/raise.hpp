@@ -17,7 +17,7 @@
 
 namespace vorx::panic {
 
-namespace detail {
+namespace internal {
 
 // Longer file names are cut to this many bytes in the report.
 inline constexpr usize kMaxFileName = 255;
@@ -50,12 +50,12 @@ struct RaiseSite {
   static constexpr core::fmt::compile::FormatString<sizeof(F.text)> format{F.text};
 };
 
-}  // namespace detail
+}  // namespace internal
 
 // Panics with the formatted message at the caller's position.
-template <detail::RaiseFormat F, class... Args>
+template <internal::RaiseFormat F, class... Args>
 [[noreturn]] VORX_COLD void raise(const Args&... args) {
-  using Site = detail::RaiseSite<F>;
+  using Site = internal::RaiseSite<F>;
   core::panicking::panic_fmt(core::fmt::compile::format_args<Site::format>(args...), Site::location);
 }
 

@@ -118,7 +118,7 @@ struct Parsed {
   }
 };
 
-namespace detail {
+namespace internal {
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -270,7 +270,7 @@ constexpr void note_use(Parsed<N>& p, u16 arg) {
   p.arg_used[arg] = true;
 }
 
-}  // namespace detail
+}  // namespace internal
 
 template <usize N>
 constexpr Parsed<N - 1> parse(const char (&s)[N]) {
@@ -304,7 +304,7 @@ constexpr Parsed<N - 1> parse(const char (&s)[N]) {
       usize j = i + 1;
       int depth = 0;
       while (j < size && !(s[j] == '}' && depth == 0)) {
-        if (s[j] == '{' && s[j - 1] == ':' && j + 1 < size && detail::is_align(s[j + 1]))
+        if (s[j] == '{' && s[j - 1] == ':' && j + 1 < size && internal::is_align(s[j + 1]))
           errors::fill_character_cannot_be_a_brace();
         if (s[j] == '{') ++depth;
         else if (s[j] == '}') --depth;
@@ -313,7 +313,7 @@ constexpr Parsed<N - 1> parse(const char (&s)[N]) {
       if (j >= size) errors::placeholder_is_not_closed();
       flush();
       Piece piece;
-      piece.ph = detail::parse_placeholder(s, i + 1, j, next_auto);
+      piece.ph = internal::parse_placeholder(s, i + 1, j, next_auto);
       p.pieces[p.piece_count++] = piece;
       ++p.placeholder_count;
       i = j + 1;
@@ -340,14 +340,14 @@ constexpr Parsed<N - 1> parse(const char (&s)[N]) {
     const Piece& piece = p.pieces[k];
     if (piece.literal) continue;
     uses[use_count++] = Slot{piece.ph.arg, piece.ph.use};
-    detail::note_use(p, piece.ph.arg);
+    internal::note_use(p, piece.ph.arg);
     if (piece.ph.width_kind == CountKind::FromArg) {
       uses[use_count++] = Slot{piece.ph.width, Use::Count};
-      detail::note_use(p, piece.ph.width);
+      internal::note_use(p, piece.ph.width);
     }
     if (piece.ph.precision_kind == CountKind::FromArg) {
       uses[use_count++] = Slot{piece.ph.precision, Use::Count};
-      detail::note_use(p, piece.ph.precision);
+      internal::note_use(p, piece.ph.precision);
     }
   }
   // Slots by argument, each argument's distinct uses in order of appearance:

@@ -57,7 +57,7 @@ inline unsigned count_digits(u64 n) noexcept {
   return t + 1 - ((n | 1) < kPow10[t]);
 }
 
-namespace detail {
+namespace internal {
 
 // ceil(2^64 / 100^j): the digits of a number below 100^j as a fraction of
 // 64 bits, for j = 1 to 4.
@@ -132,7 +132,7 @@ template <unsigned Lo, unsigned Hi>
   }
 }
 
-}  // namespace detail
+}  // namespace internal
 
 // Writes the digits of `n` starting at `p` and returns their number,
 // count_digits(n): nothing before `p` or after the digits is touched. Up to
@@ -150,9 +150,9 @@ template <unsigned Lo, unsigned Hi>
     lead = n / kPow10[10];
     low = n - lead * kPow10[10];
   }
-  const unsigned k = detail::short_digits<1, 10>(lead, p);
+  const unsigned k = internal::short_digits<1, 10>(lead, p);
   if (!longer) return k;
-  detail::exact_digits<10>(low, p + k);
+  internal::exact_digits<10>(low, p + k);
   return k + 10;
 }
 

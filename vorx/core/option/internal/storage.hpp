@@ -16,7 +16,7 @@
 #include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/traits.hpp"
 
-namespace vorx::core::option_internal {
+namespace vorx::core::internal {
 
 template <class T, bool kTrivial = core::traits::is_trivially_copyable<T>>
 struct Storage {
@@ -111,4 +111,4 @@ struct Gate<false, false> {
   Gate& operator=(Gate&&) = delete;
 };
 
-}  // namespace vorx::core::option_internal
+}  // namespace vorx::core::internal

@@ -17,7 +17,7 @@
 #include "vorx/core/base/traits.hpp"
 #include "vorx/std/sys/sync/sync.hpp"
 
-namespace vorx::sync::once_internal {
+namespace vorx::sync::internal {
 
 // The callable of a cell that has none; trivial, so the slot of an empty
 // OnceLock is a constant expression.
@@ -91,4 +91,4 @@ struct CellStorage<T, F, false> {
   };
 };
 
-}  // namespace vorx::sync::once_internal
+}  // namespace vorx::sync::internal

@@ -52,7 +52,7 @@ inline constexpr usize kUnbounded = ~static_cast<usize>(0);
 enum class SendStatus : u8 { Sent, Full, Disconnected };
 enum class RecvStatus : u8 { Received, Empty, Disconnected, Timeout };
 
-namespace detail {
+namespace internal {
 
 using context::Context;
 using context::Selected;
@@ -121,12 +121,12 @@ inline bool passed(const Option<time::Instant>& deadline) {
   return deadline.is_some() && time::Instant::now() >= *deadline;
 }
 
-}  // namespace detail
+}  // namespace internal
 
 template <class T>
 class Chan {
-  using LockGuard = detail::LockGuard;
-  using Unparker = detail::Unparker;
+  using LockGuard = internal::LockGuard;
+  using Unparker = internal::Unparker;
   using Context = context::Context;
   using Selected = context::Selected;
 
@@ -191,7 +191,7 @@ class Chan {
         return SendStatus::Sent;
       }
       if (!block) return SendStatus::Full;
-      if (step < detail::kSpinSteps + detail::kYieldSteps) {
+      if (step < internal::kSpinSteps + internal::kYieldSteps) {
         pause(g, step++);
         continue;
       }
@@ -227,11 +227,11 @@ class Chan {
       }
       if (senders_gone_) return RecvStatus::Disconnected;
       if (!block) return RecvStatus::Empty;
-      if (step < detail::kSpinSteps + detail::kYieldSteps) {
+      if (step < internal::kSpinSteps + internal::kYieldSteps) {
         pause(g, step++);
         continue;
       }
-      if (detail::passed(deadline)) return RecvStatus::Timeout;
+      if (internal::passed(deadline)) return RecvStatus::Timeout;
       (void)wait(g, recv_waiters_, nullptr, deadline);
     }
   }
@@ -257,7 +257,7 @@ class Chan {
   // Lets the other side in for a moment before looking again.
   void pause(LockGuard& g, u32 step) {
     g.unlock();
-    detail::snooze(step);
+    internal::snooze(step);
     g.lock();
   }
 
@@ -297,7 +297,7 @@ class Chan {
       // Registered at once: a receiver that comes while we still wait
       // awake (in wait_until) hands off without a wake-up call.
       // The receiver moves the value out under the lock before it selects us.
-      if (detail::is_operation(wait(g, send_waiters_, core::addressof(value), None))) return SendStatus::Sent;
+      if (internal::is_operation(wait(g, send_waiters_, core::addressof(value), None))) return SendStatus::Sent;
     }
   }
 
@@ -310,9 +310,9 @@ class Chan {
       }
       if (senders_gone_) return RecvStatus::Disconnected;
       if (!block) return RecvStatus::Empty;
-      if (detail::passed(deadline)) return RecvStatus::Timeout;
+      if (internal::passed(deadline)) return RecvStatus::Timeout;
       // The sender puts the value into `out` under the lock before it selects us.
-      if (detail::is_operation(wait(g, recv_waiters_, &out, deadline))) return RecvStatus::Received;
+      if (internal::is_operation(wait(g, recv_waiters_, &out, deadline))) return RecvStatus::Received;
     }
   }
 

@@ -35,7 +35,7 @@ static_assert(sizeof(CONTEXT) == 2 * sizeof(usize), "the slot is two words");
 
 }  // namespace
 
-namespace detail {
+namespace internal {
 
 void destroy(ContextBlock* block) noexcept {
   core::destroy_at(&block->inner);
@@ -46,15 +46,15 @@ void destroy(ContextBlock* block) noexcept {
 // A count this high is a leak of handles in a loop: stop before it wraps.
 void refcount_overflow() noexcept { process::abort(); }
 
-}  // namespace detail
+}  // namespace internal
 
 Context Context::create() {
   // current_or_unnamed: a channel operation in a thread-local destructor,
   // after the current-thread slot is gone, still gets a context.
   thread::Thread owner = thread::current_or_unnamed();
-  void* raw = alloc::alloc::allocate_or_abort(Layout::of<detail::ContextBlock>());
-  auto* block = ::new (raw) detail::ContextBlock{
-      {1}, {1}, detail::ContextInner{std::move(owner), {0}, {nullptr}, waker::current_thread_id()}};
+  void* raw = alloc::alloc::allocate_or_abort(Layout::of<internal::ContextBlock>());
+  auto* block = ::new (raw) internal::ContextBlock{
+      {1}, {1}, internal::ContextInner{std::move(owner), {0}, {nullptr}, waker::current_thread_id()}};
   return Context(block);
 }
 

@@ -22,11 +22,11 @@ Timespec Timespec::now(clockid_t clock) {
   if (r.is_err()) [[unlikely]]
     unwrap_clock_error(r.error(), core::panicking::Location::caller());
   if (static_cast<unsigned long>(ts.tv_nsec) >= core::time::NANOS_PER_SEC) [[unlikely]]
-    detail::clock_gave_invalid_timestamp();
+    internal::clock_gave_invalid_timestamp();
   return Timespec(ts.tv_sec, static_cast<u32>(ts.tv_nsec));
 }
 
-void detail::clock_gave_invalid_timestamp() {
+void internal::clock_gave_invalid_timestamp() {
   unwrap_clock_error(core::io::Error(core::io::messages::INVALID_TIMESTAMP),
                      core::panicking::Location::caller());
 }

@@ -17,11 +17,11 @@ namespace vorx::sys::time {
 
 using core::time::Duration;
 
-namespace detail {
+namespace internal {
 // The clock gave a nanosecond field out of range: panics as unwrapping the
 // error would.
 [[noreturn]] VORX_API VORX_COLD void clock_gave_invalid_timestamp();
-}  // namespace detail
+}  // namespace internal
 
 class Timespec {
  public:

@@ -22,7 +22,7 @@ inline constexpr i16 kCachedPow10FirstK = -308;
 inline constexpr i16 kCachedPow10Step = 8;
 inline constexpr usize kCachedPow10Count = 81;
 
-namespace detail {
+namespace internal {
 
 constexpr CachedPow10 cached_pow10(i16 k) {
   using bignum::Big64x20;
@@ -68,8 +68,8 @@ constexpr std::array<CachedPow10, kCachedPow10Count> make_cached_pow10() {
   return t;
 }
 
-}  // namespace detail
+}  // namespace internal
 
-inline constexpr std::array<CachedPow10, kCachedPow10Count> CACHED_POW10 = detail::make_cached_pow10();
+inline constexpr std::array<CachedPow10, kCachedPow10Count> CACHED_POW10 = internal::make_cached_pow10();
 
 }  // namespace vorx::core::num::imp::flt2dec::strategy::grisu

@@ -8,9 +8,9 @@ namespace vorx::core::fmt {
 
 namespace {
 
-constexpr u32 kPretty = flags::kAlternate;
+constexpr u32 PRETTY = flags::ALTERNATE;
 
-inline bool pretty(const Formatter* f) noexcept { return (f->options().flags & kPretty) != 0; }
+inline bool pretty(const Formatter* f) noexcept { return (f->options().flags & PRETTY) != 0; }
 
 // Writes `pieces` (a value and literal texts around it) through a PadAdapter
 // with the given line state, using a formatter with the same options.

@@ -122,8 +122,8 @@ struct Display<T, void> {
       return num::fmt_u128(num::internal::magnitude(v), num::internal::nonnegative(v), f);
     } else {
       // Without width or "+" the number is its sign and digits, written at once.
-      if ((f.options().flags & (flags::kWidthGiven | flags::kSignPlus)) == 0) [[likely]] {
-        char buf[core::num::imp::fmt::kMaxU64Digits + 1];
+      if ((f.options().flags & (flags::WIDTH_GIVEN | flags::SIGN_PLUS)) == 0) [[likely]] {
+        char buf[core::num::imp::fmt::MAX_U64_DIGITS + 1];
         buf[0] = '-';  // the first digit overwrites it for a nonnegative number
         const usize sign = num::internal::nonnegative(v) ? 0 : 1;
         const unsigned digits = core::num::imp::fmt::write_decimal(num::internal::magnitude(v), buf + sign);

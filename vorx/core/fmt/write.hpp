@@ -75,7 +75,7 @@ Result sink_write_char(void* self, char32 c) {
   if constexpr (requires(T& s) { { s.write_char(c) } -> std::same_as<Result>; }) {
     return static_cast<T*>(self)->write_char(c);
   } else {
-    char buf[str::utf8::kMaxLen];
+    char buf[str::utf8::MAX_LEN];
     return static_cast<T*>(self)->write_str(Str(buf, str::utf8::encode(c, buf)));
   }
 }

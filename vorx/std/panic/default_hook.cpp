@@ -28,11 +28,11 @@ namespace {
 using panic::BacktraceStyle;
 
 // Reports up to this size reach the output in a single write.
-constexpr usize kReportBuffer = 512;
+constexpr usize REPORT_BUFFER = 512;
 
 // A sink over a stack buffer that refuses what does not fit.
 struct StackBuffer {
-  char bytes[kReportBuffer];
+  char bytes[REPORT_BUFFER];
   usize size = 0;
 
   core::fmt::Result write_str(Str text) {

@@ -20,14 +20,14 @@ namespace vorx::panic {
 namespace internal {
 
 // Longer file names are cut to this many bytes in the report.
-inline constexpr usize kMaxFileName = 255;
+inline constexpr usize MAX_FILE_NAME = 255;
 
 // The format string of a raise, with the source position of the call that
 // wrote it (taken where the template argument is written).
 template <usize N>
 struct RaiseFormat {
   char text[N];
-  char file[kMaxFileName + 1];
+  char file[MAX_FILE_NAME + 1];
   usize file_len;
   u32 line;
   u32 column;
@@ -35,7 +35,7 @@ struct RaiseFormat {
   consteval RaiseFormat(const char (&s)[N], core::panicking::SourceLocation where = core::panicking::SourceLocation::current())
       : text{}, file{}, file_len(0), line(where.line()), column(where.column()) {
     for (usize i = 0; i < N; ++i) text[i] = s[i];
-    for (const char* p = where.file_name(); *p != '\0' && file_len < kMaxFileName; ++p) file[file_len++] = *p;
+    for (const char* p = where.file_name(); *p != '\0' && file_len < MAX_FILE_NAME; ++p) file[file_len++] = *p;
   }
 };
 

@@ -16,17 +16,17 @@ namespace {
 // needs no storage: the box points at this one static instance, which the
 // destructor below recognises by its table and does not free.
 struct Unit {};
-const Unit kUnit{};
-constexpr core::AnyTable kUnitTable{core::DynHeader{nullptr, 0, 1}, &core::internal::any_type_id<Unit>};
+const Unit UNIT{};
+constexpr core::AnyTable UNIT_TABLE{core::DynHeader{nullptr, 0, 1}, &core::internal::any_type_id<Unit>};
 }  // namespace
 
 RewrapBox::~RewrapBox() {
-  if (inner_.table != &kUnitTable) alloc::AnyBox::from_raw(inner_);
+  if (inner_.table != &UNIT_TABLE) alloc::AnyBox::from_raw(inner_);
 }
 
 core::RawAny RewrapBox::take_box() {
   const core::RawAny inner = inner_;
-  inner_ = core::RawAny{const_cast<Unit*>(&kUnit), &kUnitTable};
+  inner_ = core::RawAny{const_cast<Unit*>(&UNIT), &UNIT_TABLE};
   return inner;
 }
 

@@ -13,7 +13,7 @@ namespace functions {
 
 namespace {
 // The affinity mask asked for: 1024 CPUs.
-constexpr usize kCpuSetBytes = 128;
+constexpr usize CPU_SET_BYTES = 128;
 }  // namespace
 
 core::io::Result<usize> available_parallelism_in(Str proc_root, Str cgroup_root) {
@@ -21,10 +21,10 @@ core::io::Result<usize> available_parallelism_in(Str proc_root, Str cgroup_root)
   if (quota == 0) quota = 1;
 
   cpu_set_t set;
-  static_assert(sizeof set == kCpuSetBytes);
-  CPU_ZERO_S(kCpuSetBytes, &set);
-  if (sys::pal::unix::cvt("sched_getaffinity", [&] { return ::sched_getaffinity(0, kCpuSetBytes, &set); }).is_ok()) {
-    const usize count = static_cast<usize>(CPU_COUNT_S(kCpuSetBytes, &set));
+  static_assert(sizeof set == CPU_SET_BYTES);
+  CPU_ZERO_S(CPU_SET_BYTES, &set);
+  if (sys::pal::unix::cvt("sched_getaffinity", [&] { return ::sched_getaffinity(0, CPU_SET_BYTES, &set); }).is_ok()) {
+    const usize count = static_cast<usize>(CPU_COUNT_S(CPU_SET_BYTES, &set));
     if (count != 0) return core::Ok(count < quota ? count : quota);
   }
 

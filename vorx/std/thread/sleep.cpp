@@ -23,7 +23,7 @@ int nanosleep_call(int flags, const timespec* request, timespec* remain) {
 }
 
 // The most seconds one request carries.
-constexpr u64 kMaxRequestSecs = static_cast<u64>(std::numeric_limits<time_t>::max());
+constexpr u64 MAX_REQUEST_SECS = static_cast<u64>(std::numeric_limits<time_t>::max());
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void sleep(Duration duration) {
   u64 secs = duration.as_secs();
   long nsecs = static_cast<long>(duration.subsec_nanos());
   while (secs > 0 || nsecs > 0) {
-    const u64 now = secs < kMaxRequestSecs ? secs : kMaxRequestSecs;
+    const u64 now = secs < MAX_REQUEST_SECS ? secs : MAX_REQUEST_SECS;
     timespec request{static_cast<time_t>(now), nsecs};
     // What is left if the call is interrupted; the kernel overwrites it.
     timespec remain = request;

@@ -75,12 +75,12 @@ template <class Clock>
 constexpr sys::time::Timespec from_clock(typename Clock::time_point p) noexcept {
   using D = typename Clock::duration;
   using Rep = typename D::rep;
-  constexpr Rep kPerSec = ticks_per_sec<Clock>();
+  constexpr Rep PER_SEC = ticks_per_sec<Clock>();
   const Rep count = p.time_since_epoch().count();
-  Rep secs = count / kPerSec;
-  Rep sub = count % kPerSec;
+  Rep secs = count / PER_SEC;
+  Rep sub = count % PER_SEC;
   if (sub < 0) {  // before the epoch: the seconds floor, the fraction stays positive
-    sub += kPerSec;
+    sub += PER_SEC;
     --secs;
   }
   const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(D(sub)).count();
@@ -132,10 +132,10 @@ constexpr core::Option<Duration> checked_from_chrono(std::chrono::duration<Rep, 
   } else {
     using namespace internal;
     if (d.count() < 0) return core::None;
-    constexpr u128 kMaxNanos = static_cast<u128>(std::numeric_limits<u64>::max()) * NANOS_PER_SEC +
+    constexpr u128 MAX_NANOS = static_cast<u128>(std::numeric_limits<u64>::max()) * NANOS_PER_SEC +
                                (NANOS_PER_SEC - 1);
     const auto nanos =
-        scale<std::ratio_divide<Period, std::nano>>(static_cast<u128>(d.count()), kMaxNanos);
+        scale<std::ratio_divide<Period, std::nano>>(static_cast<u128>(d.count()), MAX_NANOS);
     if (nanos.is_none()) return core::None;
     return core::Some(Duration(static_cast<u64>(*nanos / NANOS_PER_SEC),
                                static_cast<u32>(*nanos % NANOS_PER_SEC)));

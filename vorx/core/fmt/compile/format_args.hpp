@@ -138,8 +138,8 @@ template <class T>
 constexpr bool plain_decimal(const Placeholder& ph) {
   if constexpr (Integer<T> && sizeof(T) <= 8) {
     const bool trait = ph.use == Use::Display ||
-                       (ph.use == Use::Debug && (ph.flags & (flags::kDebugLowerHex | flags::kDebugUpperHex)) == 0);
-    return trait && (ph.flags & (flags::kWidthGiven | flags::kSignPlus)) == 0;
+                       (ph.use == Use::Debug && (ph.flags & (flags::DEBUG_LOWER_HEX | flags::DEBUG_UPPER_HEX)) == 0);
+    return trait && (ph.flags & (flags::WIDTH_GIVEN | flags::SIGN_PLUS)) == 0;
   } else {
     return false;
   }
@@ -154,8 +154,8 @@ template <class Out, class T>
 Result write_decimal_in_place(Out& out, const T& v) {
   const u64 magnitude = num::internal::magnitude(v);
   const usize sign = num::internal::nonnegative(v) ? 0 : 1;
-  constexpr usize kLongest = core::num::imp::fmt::kMaxU64Digits + 1;
-  char* const dst = out.tail_room() >= kLongest
+  constexpr usize LONGEST = core::num::imp::fmt::MAX_U64_DIGITS + 1;
+  char* const dst = out.tail_room() >= LONGEST
                         ? out.reserve_tail(0)
                         : out.reserve_tail(sign + core::num::imp::fmt::count_digits(magnitude));
   dst[0] = '-';  // the first digit overwrites it for a nonnegative number

@@ -71,7 +71,7 @@ enum class CountKind : u8 { None, Literal, FromArg };
 struct Placeholder {
   u16 arg = 0;
   Use use = Use::Display;
-  u32 flags = flags::kDefault;
+  u32 flags = flags::DEFAULT;
   CountKind width_kind = CountKind::None;
   u16 width = 0;  // the width, or its argument index
   CountKind precision_kind = CountKind::None;
@@ -206,19 +206,19 @@ constexpr Placeholder parse_placeholder(const char (&s)[N], usize i, usize end, 
     }
   }
   if (i < end && s[i] == '+') {
-    bits |= flags::kSignPlus;
+    bits |= flags::SIGN_PLUS;
     ++i;
   } else if (i < end && s[i] == '-') {
-    bits |= flags::kSignMinus;
+    bits |= flags::SIGN_MINUS;
     ++i;
   }
   if (i < end && s[i] == '#') {
-    bits |= flags::kAlternate;
+    bits |= flags::ALTERNATE;
     ++i;
   }
   // "0" is the flag unless it names argument 0 ("0$").
   if (i < end && s[i] == '0' && !(i + 1 < end && s[i + 1] == '$')) {
-    bits |= flags::kSignAwareZeroPad;
+    bits |= flags::SIGN_AWARE_ZERO_PAD;
     ++i;
   }
   parse_count(s, i, end, next_auto, ph.width_kind, ph.width);
@@ -246,8 +246,8 @@ constexpr Placeholder parse_placeholder(const char (&s)[N], usize i, usize end, 
   };
   if (is("")) ph.use = Use::Display;
   else if (is("?")) ph.use = Use::Debug;
-  else if (is("x?")) ph.use = Use::Debug, bits |= flags::kDebugLowerHex;
-  else if (is("X?")) ph.use = Use::Debug, bits |= flags::kDebugUpperHex;
+  else if (is("x?")) ph.use = Use::Debug, bits |= flags::DEBUG_LOWER_HEX;
+  else if (is("X?")) ph.use = Use::Debug, bits |= flags::DEBUG_UPPER_HEX;
   else if (is("x")) ph.use = Use::LowerHex;
   else if (is("X")) ph.use = Use::UpperHex;
   else if (is("o")) ph.use = Use::Octal;
@@ -257,9 +257,9 @@ constexpr Placeholder parse_placeholder(const char (&s)[N], usize i, usize end, 
   else if (is("p")) ph.use = Use::Pointer;
   else errors::unknown_format_type_in_placeholder();
 
-  if (ph.width_kind != CountKind::None) bits |= flags::kWidthGiven;
-  if (ph.precision_kind != CountKind::None) bits |= flags::kPrecisionGiven;
-  ph.flags = fill | bits | (align << flags::kAlignShift);
+  if (ph.width_kind != CountKind::None) bits |= flags::WIDTH_GIVEN;
+  if (ph.precision_kind != CountKind::None) bits |= flags::PRECISION_GIVEN;
+  ph.flags = fill | bits | (align << flags::ALIGN_SHIFT);
   return ph;
 }
 

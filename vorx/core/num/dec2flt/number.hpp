@@ -110,9 +110,9 @@ inline constexpr u64 INT_POW10[16] = {1,          10,          100,          100
 // 10^e in F, exactly (e within the fast path's window).
 template <class F>
 inline F pow10_fast_path(int e) noexcept {
-  constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+  constexpr double POW10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  return F(kPow10[e]);
+  return F(POW10[e]);
 }
 
 }  // namespace internal

@@ -48,7 +48,7 @@ struct DestroyOnExit {
 };
 
 template <class T, class F,
-          bool kTrivial = core::traits::is_trivially_destructible<T> && core::traits::is_trivially_destructible<F>>
+          bool TRIVIAL = core::traits::is_trivially_destructible<T> && core::traits::is_trivially_destructible<F>>
 struct CellStorage {
   constexpr CellStorage() noexcept : f_() {}
   constexpr explicit CellStorage(F&& f) noexcept(core::traits::is_nothrow_move_constructible<F>) : f_(std::move(f)) {}

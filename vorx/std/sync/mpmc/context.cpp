@@ -77,15 +77,15 @@ namespace {
 // A hand-off partner usually answers within microseconds: watching the
 // select word that long, giving the processor away in between, costs less
 // than a sleep and a wake-up call. Doubling runs of pauses, then yields.
-constexpr u32 kSpinSteps = 7;
-constexpr u32 kYieldSteps = 4;
+constexpr u32 SPIN_STEPS = 7;
+constexpr u32 YIELD_STEPS = 4;
 }  // namespace
 
 Selected Context::wait_until(Option<time::Instant> deadline) const {
-  for (u32 step = 0; step < kSpinSteps + kYieldSteps; ++step) {
+  for (u32 step = 0; step < SPIN_STEPS + YIELD_STEPS; ++step) {
     const Selected s = selected();
     if (s != Selected::Waiting) return s;
-    if (step < kSpinSteps) {
+    if (step < SPIN_STEPS) {
       for (u32 i = 0; i < (1u << step); ++i) __builtin_ia32_pause();
     } else {
       ::sched_yield();

@@ -37,15 +37,15 @@ usize default_stack_size() {
 namespace {
 
 // The kernel keeps 16 bytes of a thread's name, its terminator included.
-constexpr usize kOsNameBuffer = 16;
+constexpr usize OS_NAME_BUFFER = 16;
 
 // Names the OS thread after its handle: its own name, or "main" for the
 // unnamed main thread. No allocation: a fixed buffer, the name cut to fit.
 void set_os_name(const Thread& thread) {
   const Option<Str> name = thread.name();
   if (name.is_none()) return;
-  char buffer[kOsNameBuffer] = {};
-  const usize n = name->size() < kOsNameBuffer - 1 ? name->size() : kOsNameBuffer - 1;
+  char buffer[OS_NAME_BUFFER] = {};
+  const usize n = name->size() < OS_NAME_BUFFER - 1 ? name->size() : OS_NAME_BUFFER - 1;
   ::memcpy(buffer, name->data(), n);
   (void)sys::pal::unix::cvt_nz("pthread_setname_np", [&] { return ::pthread_setname_np(::pthread_self(), buffer); });
 }

@@ -55,7 +55,6 @@ VORX_API Result fmt_char(char32 c, Formatter& f);
 VORX_API Result debug_char(char32 c, Formatter& f);
 VORX_API Result fmt_str(Str text, Formatter& f);
 VORX_API Result debug_str(Str text, Formatter& f);
-VORX_API Result pointer_fmt_inner(usize address, Formatter& f);
 VORX_API Result fmt_arguments(const Arguments& args, Formatter& f);
 VORX_API Result fmt_error_display(Formatter& f);
 VORX_API Result fmt_error_debug(Formatter& f);

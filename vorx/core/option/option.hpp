@@ -23,14 +23,12 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/traits.hpp"
 #include "vorx/core/option/internal/storage.hpp"
+#include "vorx/core/panicking/fwd.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/str/str.hpp"
 
 namespace vorx::core {
 
-namespace panicking {
-[[noreturn]] VORX_API VORX_COLD void panic(Str message, const Location& location);
-}  // namespace panicking
 using panicking::Location;
 
 struct NoneType {

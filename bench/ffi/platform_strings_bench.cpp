@@ -75,12 +75,12 @@ bool bytewise_valid(const u8* p, usize n) {
   return true;
 }
 
-constexpr usize kMiB = 1 << 20;
+constexpr usize MIB = 1 << 20;
 
 std::string fill(const std::string& unit) {
   std::string s;
-  while (s.size() + unit.size() <= kMiB) s += unit;
-  while (s.size() < kMiB) s += ' ';
+  while (s.size() + unit.size() <= MIB) s += unit;
+  while (s.size() < MIB) s += ' ';
   return s;
 }
 
@@ -125,10 +125,10 @@ BENCHMARK(Utf8_Bytewise_Mixed);
 
 // ------------------------------------------------------------ paths
 
-const std::string kTenComponents = "/usr/local/share/vorx/examples/paths/deep/tree/of/file.txt";
+const std::string TEN_COMPONENTS = "/usr/local/share/vorx/examples/paths/deep/tree/of/file.txt";
 
 void Components_Ours(benchmark::State& state) {
-  const vorx::path::Path p = std::string_view(kTenComponents);
+  const vorx::path::Path p = std::string_view(TEN_COMPONENTS);
   for (auto _ : state) {
     usize n = 0;
     for (vorx::path::Component c : p.components()) n += c.as_os_str().size();
@@ -137,14 +137,14 @@ void Components_Ours(benchmark::State& state) {
 }
 void Components_StdFilesystem(benchmark::State& state) {
   for (auto _ : state) {
-    const std::filesystem::path p(kTenComponents);
+    const std::filesystem::path p(TEN_COMPONENTS);
     usize n = 0;
     for (const auto& c : p) n += c.native().size();
     benchmark::DoNotOptimize(n);
   }
 }
 void Components_StdFilesystemPrebuilt(benchmark::State& state) {
-  const std::filesystem::path p(kTenComponents);
+  const std::filesystem::path p(TEN_COMPONENTS);
   for (auto _ : state) {
     usize n = 0;
     for (const auto& c : p) n += c.native().size();
@@ -156,22 +156,22 @@ BENCHMARK(Components_StdFilesystem);
 BENCHMARK(Components_StdFilesystemPrebuilt);
 
 void Parent_Ours(benchmark::State& state) {
-  const vorx::path::Path p = std::string_view(kTenComponents);
+  const vorx::path::Path p = std::string_view(TEN_COMPONENTS);
   for (auto _ : state) benchmark::DoNotOptimize(p.parent()->as_os_str().size());
 }
 void Parent_StdFilesystem(benchmark::State& state) {
-  const std::filesystem::path p(kTenComponents);
+  const std::filesystem::path p(TEN_COMPONENTS);
   for (auto _ : state) benchmark::DoNotOptimize(p.parent_path().native().size());
 }
 BENCHMARK(Parent_Ours);
 BENCHMARK(Parent_StdFilesystem);
 
 void Join_Ours(benchmark::State& state) {
-  const vorx::path::Path p = std::string_view(kTenComponents);
+  const vorx::path::Path p = std::string_view(TEN_COMPONENTS);
   for (auto _ : state) benchmark::DoNotOptimize(p.join("extra").as_os_str().size());
 }
 void Join_StdFilesystem(benchmark::State& state) {
-  const std::filesystem::path p(kTenComponents);
+  const std::filesystem::path p(TEN_COMPONENTS);
   for (auto _ : state) benchmark::DoNotOptimize((p / "extra").native().size());
 }
 BENCHMARK(Join_Ours);
@@ -179,9 +179,9 @@ BENCHMARK(Join_StdFilesystem);
 
 // ------------------------------------------------------------ run_with_cstr
 
-template <bool kLong>
+template <bool LONG>
 void RunWithCstr(benchmark::State& state) {
-  const std::string path = kLong ? std::string(400, 'p') : kTenComponents;
+  const std::string path = LONG ? std::string(400, 'p') : TEN_COMPONENTS;
   const auto bytes = as_bytes(path);
   const unsigned long before = g_allocations.load();
   for (auto _ : state) {

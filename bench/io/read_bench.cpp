@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr size_t kSize = 1 << 20;
+constexpr size_t SIZE = 1 << 20;
 
 const char* source_bytes() {
   static char* bytes = [] {
-    char* b = static_cast<char*>(malloc(kSize));
-    for (size_t i = 0; i < kSize; ++i) b[i] = static_cast<char>('a' + i % 26);
+    char* b = static_cast<char*>(malloc(SIZE));
+    for (size_t i = 0; i < SIZE; ++i) b[i] = static_cast<char>('a' + i % 26);
     return b;
   }();
   return bytes;
@@ -32,7 +32,7 @@ int source_file() {
   static int fd = [] {
     char path[] = "/tmp/vorx_read_benchXXXXXX";
     const int f = mkstemp(path);
-    if (f < 0 || write(f, source_bytes(), kSize) != static_cast<ssize_t>(kSize)) abort();
+    if (f < 0 || write(f, source_bytes(), SIZE) != static_cast<ssize_t>(SIZE)) abort();
     unlink(path);
     return f;
   }();
@@ -42,7 +42,7 @@ int source_file() {
 struct MemoryReader final : vorx::io::Read {
   size_t pos = 0;
   vorx::io::Result<vorx::usize> read(vorx::Slice<vorx::u8> buf) override {
-    size_t n = kSize - pos;
+    size_t n = SIZE - pos;
     if (n > buf.size()) n = buf.size();
     memcpy(buf.data(), source_bytes() + pos, n);
     pos += n;
@@ -75,10 +75,10 @@ void vorx_file(benchmark::State& state) {
     lseek(fd, 0, SEEK_SET);
     vorx::io::PipeReader r(vorx::io::OwnedFd(dup(fd)));
     vorx::Vec<vorx::u8> v;
-    if (r.read_to_end(v).unwrap() != kSize) abort();
+    if (r.read_to_end(v).unwrap() != SIZE) abort();
     benchmark::DoNotOptimize(v.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SIZE));
 }
 
 void c_read_file(benchmark::State& state) {
@@ -86,34 +86,34 @@ void c_read_file(benchmark::State& state) {
   for (auto _ : state) {
     lseek(fd, 0, SEEK_SET);
     const int d = dup(fd);
-    if (c_read_to_end([&](char* p, size_t n) { return ::read(d, p, n); }) != kSize) abort();
+    if (c_read_to_end([&](char* p, size_t n) { return ::read(d, p, n); }) != SIZE) abort();
     close(d);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SIZE));
 }
 
 void vorx_memory(benchmark::State& state) {
   for (auto _ : state) {
     MemoryReader r;
     vorx::Vec<vorx::u8> v;
-    if (r.read_to_end(v).unwrap() != kSize) abort();
+    if (r.read_to_end(v).unwrap() != SIZE) abort();
     benchmark::DoNotOptimize(v.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SIZE));
 }
 
 void c_read_memory(benchmark::State& state) {
   for (auto _ : state) {
     size_t pos = 0;
     const size_t n = c_read_to_end([&](char* p, size_t want) {
-      size_t k = kSize - pos < want ? kSize - pos : want;
+      size_t k = SIZE - pos < want ? SIZE - pos : want;
       memcpy(p, source_bytes() + pos, k);
       pos += k;
       return static_cast<ssize_t>(k);
     });
-    if (n != kSize) abort();
+    if (n != SIZE) abort();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SIZE));
 }
 
 BENCHMARK(vorx_file);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kWord = "hello world";
+constexpr const char* WORD = "hello world";
 
 // Descriptor 1 goes to `target` for the life of the object.
 class Redirect {
@@ -90,7 +90,7 @@ void vorx_println(benchmark::State& state, bool to_pipe) {
   Target target(to_pipe);
   Redirect r(target.fd());
   long i = 0;
-  for (auto _ : state) vorx::println<"{} {}">(i++, vorx::Str(kWord));
+  for (auto _ : state) vorx::println<"{} {}">(i++, vorx::Str(WORD));
   (void)vorx::io::stdout().flush();
   state.SetItemsProcessed(state.iterations());
 }
@@ -100,7 +100,7 @@ void fmt_print_line_buffered(benchmark::State& state, bool to_pipe) {
   Redirect r(target.fd());
   FILE* f = c_stream(_IOLBF);
   long i = 0;
-  for (auto _ : state) fmt::print(f, "{} {}\n", i++, kWord);
+  for (auto _ : state) fmt::print(f, "{} {}\n", i++, WORD);
   fclose(f);
   state.SetItemsProcessed(state.iterations());
 }
@@ -110,7 +110,7 @@ void printf_line_buffered(benchmark::State& state, bool to_pipe) {
   Redirect r(target.fd());
   FILE* f = c_stream(_IOLBF);
   long i = 0;
-  for (auto _ : state) fprintf(f, "%ld %s\n", i++, kWord);
+  for (auto _ : state) fprintf(f, "%ld %s\n", i++, WORD);
   fclose(f);
   state.SetItemsProcessed(state.iterations());
 }
@@ -132,7 +132,7 @@ void vorx_bufwriter(benchmark::State& state, bool to_pipe) {
   {
     vorx::io::BufWriter out(vorx::io::stdout().lock());
     long i = 0;
-    for (auto _ : state) (void)vorx::write<"{} {}\n">(out, i++, vorx::Str(kWord));
+    for (auto _ : state) (void)vorx::write<"{} {}\n">(out, i++, vorx::Str(WORD));
     (void)out.flush();
   }
   state.SetItemsProcessed(state.iterations());
@@ -143,7 +143,7 @@ void printf_fully_buffered(benchmark::State& state, bool to_pipe) {
   Redirect r(target.fd());
   FILE* f = c_stream(_IOFBF);
   long i = 0;
-  for (auto _ : state) fprintf(f, "%ld %s\n", i++, kWord);
+  for (auto _ : state) fprintf(f, "%ld %s\n", i++, WORD);
   fclose(f);
   state.SetItemsProcessed(state.iterations());
 }

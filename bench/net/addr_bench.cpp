@@ -78,15 +78,15 @@ std::vector<std::string> texts(const std::vector<T>& addrs) {
   return v;
 }
 
-const std::vector<Ipv4Addr> kV4 = make_v4();
-const std::vector<Ipv6Addr> kV6 = make_v6();
-const std::vector<std::string> kV4Text = texts(kV4);
-const std::vector<std::string> kV6Text = texts(kV6);
+const std::vector<Ipv4Addr> V4 = make_v4();
+const std::vector<Ipv6Addr> V6 = make_v6();
+const std::vector<std::string> V4_TEXT = texts(V4);
+const std::vector<std::string> V6_TEXT = texts(V6);
 
 void BM_ParseIpv4_Vorx(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
-    const std::string& s = kV4Text[i++ & 1023];
+    const std::string& s = V4_TEXT[i++ & 1023];
     auto r = Ipv4Addr::parse_ascii(vorx::core::Slice<const vorx::u8>(reinterpret_cast<const vorx::u8*>(s.data()), s.size()));
     benchmark::DoNotOptimize(r);
   }
@@ -95,14 +95,14 @@ void BM_ParseIpv4_InetPton(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     in_addr out;
-    benchmark::DoNotOptimize(inet_pton(AF_INET, kV4Text[i++ & 1023].c_str(), &out));
+    benchmark::DoNotOptimize(inet_pton(AF_INET, V4_TEXT[i++ & 1023].c_str(), &out));
     benchmark::DoNotOptimize(out);
   }
 }
 void BM_ParseIpv6_Vorx(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
-    const std::string& s = kV6Text[i++ & 1023];
+    const std::string& s = V6_TEXT[i++ & 1023];
     auto r = Ipv6Addr::parse_ascii(vorx::core::Slice<const vorx::u8>(reinterpret_cast<const vorx::u8*>(s.data()), s.size()));
     benchmark::DoNotOptimize(r);
   }
@@ -111,7 +111,7 @@ void BM_ParseIpv6_InetPton(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     in6_addr out;
-    benchmark::DoNotOptimize(inet_pton(AF_INET6, kV6Text[i++ & 1023].c_str(), &out));
+    benchmark::DoNotOptimize(inet_pton(AF_INET6, V6_TEXT[i++ & 1023].c_str(), &out));
     benchmark::DoNotOptimize(out);
   }
 }
@@ -121,7 +121,7 @@ void BM_DisplayIpv4_Vorx(benchmark::State& state) {
   Buffer b;
   for (auto _ : state) {
     b.len = 0;
-    (void)vorx::write<"{}">(b, kV4[i++ & 1023]);
+    (void)vorx::write<"{}">(b, V4[i++ & 1023]);
     benchmark::DoNotOptimize(b.data);
   }
 }
@@ -129,7 +129,7 @@ void BM_DisplayIpv4_InetNtop(benchmark::State& state) {
   size_t i = 0;
   char buf[INET_ADDRSTRLEN];
   for (auto _ : state) {
-    const in_addr raw = to_in_addr(kV4[i++ & 1023]);
+    const in_addr raw = to_in_addr(V4[i++ & 1023]);
     benchmark::DoNotOptimize(inet_ntop(AF_INET, &raw, buf, sizeof buf));
   }
 }
@@ -138,7 +138,7 @@ void BM_DisplayIpv6_Vorx(benchmark::State& state) {
   Buffer b;
   for (auto _ : state) {
     b.len = 0;
-    (void)vorx::write<"{}">(b, kV6[i++ & 1023]);
+    (void)vorx::write<"{}">(b, V6[i++ & 1023]);
     benchmark::DoNotOptimize(b.data);
   }
 }
@@ -146,7 +146,7 @@ void BM_DisplayIpv6_InetNtop(benchmark::State& state) {
   size_t i = 0;
   char buf[INET6_ADDRSTRLEN];
   for (auto _ : state) {
-    const in6_addr raw = to_in6_addr(kV6[i++ & 1023]);
+    const in6_addr raw = to_in6_addr(V6[i++ & 1023]);
     benchmark::DoNotOptimize(inet_ntop(AF_INET6, &raw, buf, sizeof buf));
   }
 }
@@ -158,7 +158,7 @@ void BM_DisplaySocketV6Padded_Vorx(benchmark::State& state) {
   const unsigned long before = g_allocations.load();
   for (auto _ : state) {
     b.len = 0;
-    (void)vorx::write<"{:>60}">(b, SocketAddrV6(kV6[i++ & 1023], 443, 0, 7));
+    (void)vorx::write<"{:>60}">(b, SocketAddrV6(V6[i++ & 1023], 443, 0, 7));
     benchmark::DoNotOptimize(b.data);
   }
   state.counters["allocations"] = double(g_allocations.load() - before);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFrames = 10;
+constexpr int FRAMES = 10;
 
 int g_dropped = 0;
 
@@ -20,10 +20,10 @@ struct Guard {
   ~Guard() { benchmark::DoNotOptimize(++g_dropped); }
 };
 
-const vorx::panic::Location kHere{"bench.cpp", 1, 1};
+const vorx::panic::Location HERE{"bench.cpp", 1, 1};
 
 struct Panic {
-  [[noreturn]] static void raise() { vorx::core::panicking::panic("bench", kHere); }
+  [[noreturn]] static void raise() { vorx::core::panicking::panic("bench", HERE); }
 };
 struct Resume {
   [[noreturn]] static void raise() { vorx::panic::resume_unwind(vorx::AnyBox::make(vorx::Str("bench"))); }
@@ -44,7 +44,7 @@ template <class Raise>
 void BM_PanicCatch10Frames(benchmark::State& state) {
   vorx::panic::set_hook([](const vorx::panic::PanicHookInfo&) {});
   for (auto _ : state) {
-    auto r = vorx::panic::catch_unwind([] { return frames<Panic>(kFrames - 1); });
+    auto r = vorx::panic::catch_unwind([] { return frames<Panic>(FRAMES - 1); });
     benchmark::DoNotOptimize(r.is_err());
   }
   (void)vorx::panic::take_hook();
@@ -53,7 +53,7 @@ BENCHMARK(BM_PanicCatch10Frames);
 
 void BM_ResumeUnwindCatch10Frames(benchmark::State& state) {
   for (auto _ : state) {
-    auto r = vorx::panic::catch_unwind([] { return frames<Resume>(kFrames - 1); });
+    auto r = vorx::panic::catch_unwind([] { return frames<Resume>(FRAMES - 1); });
     benchmark::DoNotOptimize(r.is_err());
   }
 }
@@ -63,7 +63,7 @@ void BM_CxxThrowCatch10Frames(benchmark::State& state) {
   for (auto _ : state) {
     bool caught = false;
     try {
-      frames<Throw>(kFrames - 1);
+      frames<Throw>(FRAMES - 1);
     } catch (int) {
       caught = true;
     }
@@ -79,7 +79,7 @@ template <int Extra>
 [[gnu::noinline]] int plain_frames() {
   int r;
   if constexpr (Extra == 0) {
-    r = frames<Throw>(kFrames - 1);
+    r = frames<Throw>(FRAMES - 1);
   } else {
     r = plain_frames<Extra - 1>();
   }

@@ -22,8 +22,8 @@ namespace {
 
 using vorx::u64;
 
-constexpr u64 kValues = 10'000'000;
-constexpr int kRoundTrips = 100'000;
+constexpr u64 VALUES = 10'000'000;
+constexpr int ROUND_TRIPS = 100'000;
 
 // The peer queue: what a C++ programmer writes without a channel library.
 class CondvarQueue {
@@ -64,7 +64,7 @@ u64 vorx_throughput(int producers) {
   std::vector<std::thread> threads;
   for (int p = 0; p < producers; ++p)
     threads.emplace_back([tx = tx, p, producers] {
-      for (u64 i = static_cast<u64>(p); i < kValues; i += static_cast<u64>(producers)) (void)tx.send(i);
+      for (u64 i = static_cast<u64>(p); i < VALUES; i += static_cast<u64>(producers)) (void)tx.send(i);
     });
   { auto gone = std::move(tx); }
   u64 sum = 0;
@@ -79,7 +79,7 @@ u64 peer_throughput(int producers) {
   std::atomic<int> left{producers};
   for (int p = 0; p < producers; ++p)
     threads.emplace_back([&q, &left, p, producers] {
-      for (u64 i = static_cast<u64>(p); i < kValues; i += static_cast<u64>(producers)) q.push(i);
+      for (u64 i = static_cast<u64>(p); i < VALUES; i += static_cast<u64>(producers)) q.push(i);
       if (left.fetch_sub(1) == 1) q.close();
     });
   u64 sum = 0;
@@ -97,7 +97,7 @@ void vorx_ping_pong() {
     for (int v : ping_rx) (void)pong_tx.send(v + 1);
   });
   int v = 0;
-  for (int i = 0; i < kRoundTrips; ++i) {
+  for (int i = 0; i < ROUND_TRIPS; ++i) {
     (void)ping_tx.send(v);
     v = pong_rx.recv().unwrap();
   }
@@ -122,7 +122,7 @@ void peer_ping_pong() {
       to_main.notify_one();
     }
   });
-  for (int i = 0; i < kRoundTrips; ++i) {
+  for (int i = 0; i < ROUND_TRIPS; ++i) {
     std::unique_lock<std::mutex> lock(m);
     turn = 1;
     to_other.notify_one();

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kThreads = 8;
-constexpr int kIterations = 100000;
-constexpr int kMaxRuns = 1001;
+constexpr int THREADS = 8;
+constexpr int ITERATIONS = 100000;
+constexpr int MAX_RUNS = 1001;
 
 double now_ms() {
   timespec ts;
@@ -35,9 +35,9 @@ double now_ms() {
 template <class F>
 double run(F body) {
   const double start = now_ms();
-  std::thread threads[kThreads];
+  std::thread threads[THREADS];
   for (auto& t : threads) t = std::thread([&] {
-      for (int i = 0; i < kIterations; ++i) body();
+      for (int i = 0; i < ITERATIONS; ++i) body();
     });
   for (auto& t : threads) t.join();
   return now_ms() - start;
@@ -117,7 +117,7 @@ struct Variant {
   const char* name;
   double (*measure)();
   int (*value)();
-  double times[kMaxRuns];
+  double times[MAX_RUNS];
 };
 
 Variant variants[] = {
@@ -149,7 +149,7 @@ Variant variants[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = std::clamp(argc > 1 ? std::atoi(argv[1]) : 31, 1, kMaxRuns);
+  const int runs = std::clamp(argc > 1 ? std::atoi(argv[1]) : 31, 1, MAX_RUNS);
   for (int r = 0; r < runs; ++r)
     for (Variant& v : variants) v.times[r] = v.measure();
   for (Variant& v : variants) std::sort(v.times, v.times + runs);
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
   std::printf("%d runs, 8 threads x 100000    %9s %7s %11s %7s\n", runs, "best ms", "ratio",
               "median ms", "ratio");
   for (Variant& v : variants) {
-    if (v.value() != runs * kThreads * kIterations) {
+    if (v.value() != runs * THREADS * ITERATIONS) {
       std::printf("%s: lost updates\n", v.name);
       return 1;
     }

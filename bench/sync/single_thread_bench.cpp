@@ -160,7 +160,7 @@ struct Named {
   const char* name;
   Case run;
 };
-constexpr Named kCases[] = {
+constexpr Named CASES[] = {
     {"Mutex/vorx", VorxMutex},
     {"Mutex/pthread", PthreadMutex},
     {"MutexOfInt/vorx", VorxMutexOfInt},
@@ -179,7 +179,7 @@ constexpr Named kCases[] = {
 };
 
 void register_phase(bool after_thread) {
-  for (const Named& c : kCases) {
+  for (const Named& c : CASES) {
     const std::string name = std::string(after_thread ? "AfterAThread/" : "OneThread/") + c.name;
     benchmark::RegisterBenchmark(name.c_str(), [after_thread, run = c.run](benchmark::State& state) {
       if (after_thread) {

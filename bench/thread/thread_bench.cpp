@@ -78,7 +78,7 @@ BENCHMARK(BM_StdThisThreadGetId);
 
 // ---------------------------------------------------------------- ping-pong
 
-constexpr int kRoundTrips = 10000;
+constexpr int ROUND_TRIPS = 10000;
 
 // Two threads hand a turn back and forth, each sleeping until it is its turn.
 void BM_PingPong_VorxPark(benchmark::State& state) {
@@ -89,7 +89,7 @@ void BM_PingPong_VorxPark(benchmark::State& state) {
     std::thread other([&] {
       const vorx::thread::Thread me = vorx::thread::current();
       partner.store(&me, std::memory_order_release);
-      for (int i = 0; i < kRoundTrips; ++i) {
+      for (int i = 0; i < ROUND_TRIPS; ++i) {
         while (turn.load(std::memory_order_acquire) != 1) vorx::thread::park();
         turn.store(0, std::memory_order_release);
         main.unpark();
@@ -99,7 +99,7 @@ void BM_PingPong_VorxPark(benchmark::State& state) {
     const vorx::thread::Thread* peer;
     while ((peer = partner.load(std::memory_order_acquire)) == nullptr) {
     }
-    for (int i = 0; i < kRoundTrips; ++i) {
+    for (int i = 0; i < ROUND_TRIPS; ++i) {
       turn.store(1, std::memory_order_release);
       peer->unpark();
       while (turn.load(std::memory_order_acquire) != 0) vorx::thread::park();
@@ -108,25 +108,25 @@ void BM_PingPong_VorxPark(benchmark::State& state) {
     peer->unpark();
     other.join();
   }
-  state.SetItemsProcessed(state.iterations() * kRoundTrips);
+  state.SetItemsProcessed(state.iterations() * ROUND_TRIPS);
 }
 void BM_PingPong_StdBinarySemaphore(benchmark::State& state) {
   for (auto _ : state) {
     std::binary_semaphore to_other{0};
     std::binary_semaphore to_main{0};
     std::thread other([&] {
-      for (int i = 0; i < kRoundTrips; ++i) {
+      for (int i = 0; i < ROUND_TRIPS; ++i) {
         to_other.acquire();
         to_main.release();
       }
     });
-    for (int i = 0; i < kRoundTrips; ++i) {
+    for (int i = 0; i < ROUND_TRIPS; ++i) {
       to_other.release();
       to_main.acquire();
     }
     other.join();
   }
-  state.SetItemsProcessed(state.iterations() * kRoundTrips);
+  state.SetItemsProcessed(state.iterations() * ROUND_TRIPS);
 }
 BENCHMARK(BM_PingPong_VorxPark)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PingPong_StdBinarySemaphore)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -28,8 +28,8 @@ using vorx::u32;
 using vorx::u64;
 using vorx::u8;
 
-enum class Kind : u8 { U8, I8, U16, I16, U32, I32, U64, I64, U128, I128, Bool, Char, Text, Count, kCount };
-enum class Trait : u8 { Display, Debug, LowerHex, UpperHex, Octal, Binary, LowerExp, UpperExp, kCount };
+enum class Kind : u8 { U8, I8, U16, I16, U32, I32, U64, I64, U128, I128, Bool, Char, Text, Count, COUNT };
+enum class Trait : u8 { Display, Debug, LowerHex, UpperHex, Octal, Binary, LowerExp, UpperExp, COUNT };
 
 struct Slot {
   Kind kind;
@@ -127,8 +127,8 @@ std::string random_text(FuzzInput& in, size_t max_bytes) {
 
 Slot make_slot(FuzzInput& in) {
   Slot s{};
-  s.kind = Kind(in.below(unsigned(Kind::kCount)));
-  s.trait = Trait(in.below(unsigned(Trait::kCount)));
+  s.kind = Kind(in.below(unsigned(Kind::COUNT)));
+  s.trait = Trait(in.below(unsigned(Trait::COUNT)));
   const u128 raw = (u128(in.take<u64>()) << 64) | in.take<u64>();
   if (is_integer(s.kind)) {
     const unsigned w = bit_width(s.kind);
@@ -335,10 +335,10 @@ void generate(FuzzInput& in, Case& c) {
     const bool width_from_arg = has_width && ((raw >> 4) & 1) && count_slot >= 0;
     const bool precision_from_arg = has_precision && ((raw >> 5) & 1) && count_slot >= 0;
     if (has_width || has_precision || has_options) {
-      u32 word = in.take<u32>() & ~(flags::kFillMask | flags::kWidthGiven | flags::kPrecisionGiven);
+      u32 word = in.take<u32>() & ~(flags::FILL_MASK | flags::WIDTH_GIVEN | flags::PRECISION_GIVEN);
       word |= u32(in.below(4) == 0 ? scalar_from(in.take<u32>()) : U" *0-"[in.below(4)]);
-      if (has_width || (raw & (1u << 8))) word |= flags::kWidthGiven;
-      if (has_precision || (raw & (1u << 9))) word |= flags::kPrecisionGiven;
+      if (has_width || (raw & (1u << 8))) word |= flags::WIDTH_GIVEN;
+      if (has_precision || (raw & (1u << 9))) word |= flags::PRECISION_GIVEN;
       o.flags = word;
       head |= 0x01;
     }

@@ -28,7 +28,7 @@ struct FixedSink {
   std::string_view text() const { return {bytes, size}; }
 };
 
-const io::StaticMessage* const kMessages[] = {
+const io::StaticMessage* const MESSAGES[] = {
     &io::messages::WRITE_ALL_EOF, &io::messages::READ_EXACT_EOF, &io::messages::INVALID_UTF8,
     &io::messages::BUFFERED_WRITE_ZERO, &io::messages::READ_BUFFER_ALLOC};
 
@@ -38,13 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   FuzzInput in(data, size);
   const unsigned form = in.below(3);
   const vorx::i32 code = in.take<vorx::i32>();
-  const unsigned kind = in.below(unsigned(io::kErrorKindCount));
+  const unsigned kind = in.below(unsigned(io::ERROR_KIND_COUNT));
   const io::Error e = form == 0   ? io::Error::from_raw_os_error(code)
                       : form == 1 ? io::Error::from(io::ErrorKind(kind))
-                                  : io::Error(*kMessages[kind % (sizeof kMessages / sizeof *kMessages)]);
+                                  : io::Error(*MESSAGES[kind % (sizeof MESSAGES / sizeof *MESSAGES)]);
 
   fmt::FormattingOptions o;
-  o.flags = (in.take<vorx::u32>() & ~fmt::flags::kFillMask) | vorx::u32(vorx::fuzz::scalar_from(in.take<vorx::u32>()));
+  o.flags = (in.take<vorx::u32>() & ~fmt::flags::FILL_MASK) | vorx::u32(vorx::fuzz::scalar_from(in.take<vorx::u32>()));
   o.width = in.take<vorx::u16>() % 200;
   o.precision = in.take<vorx::u16>() % 200;
 

@@ -104,7 +104,7 @@ struct Square {
   int* destroyed;
   ~Square() { ++*destroyed; }
 };
-constexpr Shape kSquareShape{core::dyn_header<Square>(),
+constexpr Shape SQUARE_SHAPE{core::dyn_header<Square>(),
                              [](const void* s) { return static_cast<const Square*>(s)->side * static_cast<const Square*>(s)->side; }};
 
 TEST(Box, OwnsValuesAndTypeErasedObjects) {
@@ -114,7 +114,7 @@ TEST(Box, OwnsValuesAndTypeErasedObjects) {
 
   int destroyed = 0;
   {
-    auto d = DynBox<Shape>::make(Square{3, &destroyed}, &kSquareShape);
+    auto d = DynBox<Shape>::make(Square{3, &destroyed}, &SQUARE_SHAPE);
     destroyed = 0;  // the temporary moved into the box
     EXPECT_EQ(d.table()->area(d.data()), 9);
     EXPECT_EQ(d.table()->header.size, sizeof(Square));

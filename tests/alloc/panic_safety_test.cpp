@@ -26,17 +26,17 @@ using vorx_test::Injector;
 using vorx_test::values_of;
 using Values = std::vector<int>;
 
-enum class Start { kEmpty, kFull, kRoomy };
-constexpr Start kStarts[] = {Start::kEmpty, Start::kFull, Start::kRoomy};
+enum class Start { EMPTY, FULL, ROOMY };
+constexpr Start STARTS[] = {Start::EMPTY, Start::FULL, Start::ROOMY};
 const char* start_name(Start s) {
-  return s == Start::kEmpty ? "empty" : s == Start::kFull ? "full" : "with room";
+  return s == Start::EMPTY ? "empty" : s == Start::FULL ? "full" : "with room";
 }
 
 // Elements 1, 2, 3 at capacity 3 (full) or 8 (with room); nothing when empty.
 template <class E>
 Vec<E> make_vec(Start s) {
-  Vec<E> v = Vec<E>::with_capacity(s == Start::kFull ? 3 : s == Start::kRoomy ? 8 : 0);
-  if (s != Start::kEmpty)
+  Vec<E> v = Vec<E>::with_capacity(s == Start::FULL ? 3 : s == Start::ROOMY ? 8 : 0);
+  if (s != Start::EMPTY)
     for (int i = 1; i <= 3; ++i) v.emplace(i);
   return v;
 }
@@ -59,7 +59,7 @@ Values with(Values v, std::initializer_list<int> more) {
   return v;
 }
 
-const VecCase kVecCases[] = {
+const VecCase VEC_CASES[] = {
     {__LINE__, "push a copy", [](auto& v, auto& o) { v.push(o[0]); }, [](Values v) { return with(v, {7}); }, true},
     {__LINE__, "push a temporary", [](auto& v, auto&) { v.push(Counted(9)); }, [](Values v) { return with(v, {9}); }, true},
     {__LINE__, "emplace", [](auto& v, auto&) { v.emplace(9); }, [](Values v) { return with(v, {9}); }, true},
@@ -102,8 +102,8 @@ const VecCase kVecCases[] = {
 };
 
 TEST(VecPanicSafety, EveryOperationAtEveryInjectionPoint) {
-  for (const VecCase& c : kVecCases) {
-    for (const Start s : kStarts) {
+  for (const VecCase& c : VEC_CASES) {
+    for (const Start s : STARTS) {
       SCOPED_TRACE(testing::Message() << c.name << " on a vector " << start_name(s) << " (line " << c.line << ")");
       every_injection_point([&](Injector& inj) {
         Vec<Counted> v = make_vec<Counted>(s);
@@ -139,7 +139,7 @@ TEST(VecPanicSafety, MoveOnlyElementsAtEveryInjectionPoint) {
       [](Vec<M>& v) { v.truncate(1); },
   };
   for (const auto& op : ops) {
-    for (const Start s : kStarts) {
+    for (const Start s : STARTS) {
       SCOPED_TRACE(start_name(s));
       every_injection_point([&](Injector& inj) {
         Vec<M> v = make_vec<M>(s);
@@ -155,21 +155,21 @@ TEST(VecPanicSafety, GrowthMovesWhenItMustAndCopiesWhenAMovePanics) {
   // move leaves the old elements (moved-from up to k) in the vector.
   const long move_points = every_injection_point(
       [](Injector& inj) {
-        Vec<CountedMoveOnly> v = make_vec<CountedMoveOnly>(Start::kFull);
+        Vec<CountedMoveOnly> v = make_vec<CountedMoveOnly>(Start::FULL);
         inj.run([&] { v.reserve(1); });
         expect_live(v);
         EXPECT_EQ(v.len(), 3u);
       },
-      vorx_test::kMove);
+      vorx_test::MOVE);
   EXPECT_EQ(move_points, 3);
   // Copyable elements whose move may panic are copied: the old ones stay.
   const long copy_points = every_injection_point(
       [](Injector& inj) {
-        Vec<Counted> v = make_vec<Counted>(Start::kFull);
+        Vec<Counted> v = make_vec<Counted>(Start::FULL);
         inj.run([&] { v.reserve(1); });
         EXPECT_EQ(values_of(v), (Values{1, 2, 3}));
       },
-      vorx_test::kCopy);
+      vorx_test::COPY);
   EXPECT_EQ(copy_points, 3);
 }
 
@@ -234,7 +234,7 @@ TEST(BoxPanicSafety, MakeAndAssignAtEveryInjectionPoint) {
   struct Shape {
     core::DynHeader header;
   };
-  static constexpr Shape kCountedShape{core::dyn_header<Counted>()};
+  static constexpr Shape COUNTED_SHAPE{core::dyn_header<Counted>()};
   const std::function<void()> ops[] = {
       [] { auto b = Box<Counted>::make(5); },
       [] { Counted c(5); auto b = Box<Counted>::make(c); },
@@ -250,7 +250,7 @@ TEST(BoxPanicSafety, MakeAndAssignAtEveryInjectionPoint) {
         auto b = AnyBox::make(Counted(6));
         a = std::move(b);
       },
-      [] { auto d = DynBox<Shape>::make(Counted(5), &kCountedShape); },
+      [] { auto d = DynBox<Shape>::make(Counted(5), &COUNTED_SHAPE); },
   };
   for (const auto& op : ops) {
     const long points = every_injection_point([&](Injector& inj) { inj.run(op); });

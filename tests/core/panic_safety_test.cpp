@@ -19,10 +19,10 @@ using vorx_test::Counted;
 using vorx_test::every_injection_point;
 using vorx_test::Injector;
 
-constexpr int kNone = -100;  // "the Option is empty" in the tables below
+constexpr int NONE = -100;  // "the Option is empty" in the tables below
 
 int contents(const Option<Counted>& o) {
-  if (o.is_none()) return kNone;
+  if (o.is_none()) return NONE;
   EXPECT_TRUE(o->is_live());
   return o->value();
 }
@@ -44,32 +44,32 @@ struct OptionCase {
   int after_some;
 };
 
-const OptionCase kOptionCases[] = {
+const OptionCase OPTION_CASES[] = {
     {__LINE__, "copy-assign Some", [](auto& o, auto& other) { o = other; }, 2, 2},
     {__LINE__, "move-assign Some", [](auto& o, auto& other) { o = std::move(other); }, 2, 2},
-    {__LINE__, "copy-assign None", [](auto& o, auto&) { o = Option<Counted>(); }, kNone, kNone},
-    {__LINE__, "assign None", [](auto& o, auto&) { o = None; }, kNone, kNone},
+    {__LINE__, "copy-assign None", [](auto& o, auto&) { o = Option<Counted>(); }, NONE, NONE},
+    {__LINE__, "assign None", [](auto& o, auto&) { o = None; }, NONE, NONE},
     {__LINE__, "emplace", [](auto& o, auto&) { o.emplace(5); }, 5, 5},
     {__LINE__, "emplace from the other", [](auto& o, auto& other) { o.emplace(*other); }, 2, 2},
     {__LINE__, "replace", [](auto& o, auto&) { o.replace(Counted(6)); }, 6, 6},
-    {__LINE__, "take", [](auto& o, auto&) { o.take(); }, kNone, kNone},
-    {__LINE__, "copy-construct", [](auto& o, auto&) { Option<Counted> c(o); }, kNone, 1},
-    {__LINE__, "move-construct", [](auto& o, auto&) { Option<Counted> c(std::move(o)); }, kNone, -1},
+    {__LINE__, "take", [](auto& o, auto&) { o.take(); }, NONE, NONE},
+    {__LINE__, "copy-construct", [](auto& o, auto&) { Option<Counted> c(o); }, NONE, 1},
+    {__LINE__, "move-construct", [](auto& o, auto&) { Option<Counted> c(std::move(o)); }, NONE, -1},
     {__LINE__, "Some of a copy", [](auto& o, auto& other) { o = Some(*other); }, 2, 2},
-    {__LINE__, "map by move", [](auto& o, auto&) { o = std::move(o).map([](Counted c) { return Counted(c.value() + 10); }); }, kNone, 11},
-    {__LINE__, "map by reference", [](auto& o, auto&) { auto m = o.map([](const Counted& c) { return c; }); }, kNone, 1},
-    {__LINE__, "and_then", [](auto& o, auto&) { o = std::move(o).and_then([](Counted c) { return Some(std::move(c)); }); }, kNone, 1},
+    {__LINE__, "map by move", [](auto& o, auto&) { o = std::move(o).map([](Counted c) { return Counted(c.value() + 10); }); }, NONE, 11},
+    {__LINE__, "map by reference", [](auto& o, auto&) { auto m = o.map([](const Counted& c) { return c; }); }, NONE, 1},
+    {__LINE__, "and_then", [](auto& o, auto&) { o = std::move(o).and_then([](Counted c) { return Some(std::move(c)); }); }, NONE, 1},
     {__LINE__, "or_else", [](auto& o, auto&) { o = std::move(o).or_else([] { return Some(Counted(7)); }); }, 7, 1},
-    {__LINE__, "filter", [](auto& o, auto&) { o = std::move(o).filter([](const Counted& c) { return c.value() == 1; }); }, kNone, 1},
-    {__LINE__, "unwrap_or", [](auto& o, auto&) { Counted c = std::move(o).unwrap_or(Counted(8)); }, kNone, -1},
-    {__LINE__, "unwrap_or_else", [](auto& o, auto&) { Counted c = o.unwrap_or_else([] { return Counted(9); }); }, kNone, 1},
-    {__LINE__, "unwrap_or_default", [](auto& o, auto&) { Counted c = std::move(o).unwrap_or_default(); }, kNone, -1},
-    {__LINE__, "compare", [](auto& o, auto& other) { (void)(o == other); }, kNone, 1},
-    {__LINE__, "destroy", [](auto& o, auto&) { Option<Counted> gone(std::move(o)); }, kNone, -1},
+    {__LINE__, "filter", [](auto& o, auto&) { o = std::move(o).filter([](const Counted& c) { return c.value() == 1; }); }, NONE, 1},
+    {__LINE__, "unwrap_or", [](auto& o, auto&) { Counted c = std::move(o).unwrap_or(Counted(8)); }, NONE, -1},
+    {__LINE__, "unwrap_or_else", [](auto& o, auto&) { Counted c = o.unwrap_or_else([] { return Counted(9); }); }, NONE, 1},
+    {__LINE__, "unwrap_or_default", [](auto& o, auto&) { Counted c = std::move(o).unwrap_or_default(); }, NONE, -1},
+    {__LINE__, "compare", [](auto& o, auto& other) { (void)(o == other); }, NONE, 1},
+    {__LINE__, "destroy", [](auto& o, auto&) { Option<Counted> gone(std::move(o)); }, NONE, -1},
 };
 
 TEST(PanicSafety, OptionStaysValidAtEveryInjectionPoint) {
-  for (const OptionCase& c : kOptionCases) {
+  for (const OptionCase& c : OPTION_CASES) {
     for (const bool some : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.name << (some ? " on Some" : " on None") << " (line " << c.line << ")");
       const long points = every_injection_point([&](Injector& inj) {
@@ -89,7 +89,7 @@ using R = Result<Counted, Counted>;
 
 R make_result(bool ok, int value) { return ok ? R(Ok(Counted(value))) : R(Err(Counted(value))); }
 
-// Ok(v) as v, Err(v) as 1000 + v, the emptied state as kNone.
+// Ok(v) as v, Err(v) as 1000 + v, the emptied state as NONE.
 int contents(const R& r) {
   if (r.is_ok()) {
     EXPECT_TRUE(r->is_live());
@@ -99,7 +99,7 @@ int contents(const R& r) {
     EXPECT_TRUE(r.error().is_live());
     return 1000 + r.error().value();
   }
-  return kNone;
+  return NONE;
 }
 
 TEST(PanicSafety, ResultAssignmentNeverClaimsAMissingSide) {
@@ -123,8 +123,8 @@ TEST(PanicSafety, ResultAssignmentNeverClaimsAMissingSide) {
           // A copy is made aside first: a panic there leaves the old value.
           // Once the old side is gone, a panic leaves neither (or, when the
           // spent copy's destructor panics, the new value).
-          else if (copy) { EXPECT_TRUE(now == old || now == kNone || now == assigned) << now; }
-          else { EXPECT_EQ(now, kNone); }
+          else if (copy) { EXPECT_TRUE(now == old || now == NONE || now == assigned) << now; }
+          else { EXPECT_EQ(now, NONE); }
         });
         EXPECT_GE(points, 2);  // at least the old side's destruction and the new side's construction
       }
@@ -138,7 +138,7 @@ struct ResultCase {
   std::function<void(R& r)> op;
 };
 
-const ResultCase kResultCases[] = {
+const ResultCase RESULT_CASES[] = {
     {__LINE__, "copy-construct", [](R& r) { R c(r); }},
     {__LINE__, "move-construct", [](R& r) { R c(std::move(r)); }},
     {__LINE__, "map", [](R& r) { auto m = std::move(r).map([](Counted c) { return c; }); }},
@@ -165,7 +165,7 @@ const ResultCase kResultCases[] = {
 };
 
 TEST(PanicSafety, ResultOperationsStayValidAtEveryInjectionPoint) {
-  for (const ResultCase& c : kResultCases) {
+  for (const ResultCase& c : RESULT_CASES) {
     for (const bool ok : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.name << (ok ? " on Ok" : " on Err") << " (line " << c.line << ")");
       every_injection_point([&](Injector& inj) {
@@ -181,7 +181,7 @@ TEST(PanicSafety, AResultEmptiedByAPanicReportsItself) {
   R r = Ok(Counted(1));
   R source = Err(Counted(2));
   vorx_test::ledger().armed = true;
-  vorx_test::ledger().kinds = vorx_test::kMove;
+  vorx_test::ledger().kinds = vorx_test::MOVE;
   vorx_test::ledger().point = 1;
   EXPECT_TRUE(panic::catch_unwind([&] { r = std::move(source); }).is_err());
   vorx_test::ledger() = {};
@@ -203,7 +203,7 @@ struct OnceCase {
   std::function<void(Cell& c)> op;
 };
 
-const OnceCase kOnceCases[] = {
+const OnceCase ONCE_CASES[] = {
     {__LINE__, "set", [](Cell& c) { auto r = c.set(Counted(5)); }},
     {__LINE__, "get_or_init", [](Cell& c) { c.get_or_init([] { return Counted(6); }); }},
     {__LINE__, "get_or_try_init", [](Cell& c) {
@@ -215,7 +215,7 @@ const OnceCase kOnceCases[] = {
 };
 
 TEST(PanicSafety, OnceCellStaysValidAtEveryInjectionPoint) {
-  for (const OnceCase& c : kOnceCases) {
+  for (const OnceCase& c : ONCE_CASES) {
     for (const bool full : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.name << (full ? " on a full cell" : " on an empty cell"));
       every_injection_point([&](Injector& inj) {

@@ -38,8 +38,8 @@ TEST(ExceptionObject, WhatTheLandingPadReceives) {
     auto* s = static_cast<Seen*>(data);
     const auto* e = static_cast<const Exception*>(pointer);
     s->class_bytes = std::memcmp(&e->header.exception_class, "QEL\0VORX", 8) == 0;
-    s->cleanup_callback = e->header.exception_cleanup == &vorx::panic_unwind::imp::panic::exception_cleanup;
-    s->own_canary = e->canary == &vorx::panic_unwind::kCanary;
+    s->cleanup_callback = e->header.exception_cleanup == &vorx::panic_unwind::internal::exception_cleanup;
+    s->own_canary = e->canary == &vorx::panic_unwind::CANARY;
     s->aligned = reinterpret_cast<std::uintptr_t>(e) % 16 == 0;
     s->cause_data = e->cause.data;
     s->returned = vorx::panicking::catch_unwind::cleanup(pointer);

@@ -53,23 +53,23 @@ class GuardedTable {
   u8* start_;
 };
 
-constexpr usize kFunc = 0x400000;
+constexpr usize FUNC = 0x400000;
 
 struct Expect {
   bool malformed;
   Action action;
   usize landing_pad;
 };
-constexpr Expect kMalformed{true, Action::None, 0};
+constexpr Expect MALFORMED{true, Action::None, 0};
 constexpr Expect found(Action a, usize lp = 0) { return Expect{false, a, lp}; }
 
 struct Case {
   int line;
   const char* what;
   Bytes table;
-  usize ip_offset;  // ip = kFunc + ip_offset
+  usize ip_offset;  // ip = FUNC + ip_offset
   Expect expect;
-  Frame frame_bases = {0, kFunc, 0, 0};
+  Frame frame_bases = {0, FUNC, 0, 0};
 };
 
 void check(const Case& c) {
@@ -100,7 +100,7 @@ Bytes typed(Bytes sites, Bytes actions, int types = 1) {
 }
 
 TEST(Lsda, NoTableMeansNoAction) {
-  vorx::Option<Found> got = find_action(nullptr, Frame{kFunc + 1, kFunc, 0, 0});
+  vorx::Option<Found> got = find_action(nullptr, Frame{FUNC + 1, FUNC, 0, 0});
   ASSERT_TRUE(got.is_some());
   EXPECT_EQ(got->action, Action::None);
 }
@@ -108,31 +108,31 @@ TEST(Lsda, NoTableMeansNoAction) {
 TEST(Lsda, CallSitesAndActions) {
   const Case cases[] = {
       {__LINE__, "action index 0 is a clean-up", plain({0x10, 0x10, 0x40, 0}), 0x18,
-       found(Action::Cleanup, kFunc + 0x40)},
+       found(Action::Cleanup, FUNC + 0x40)},
       {__LINE__, "first byte of the range", plain({0x10, 0x10, 0x40, 0}), 0x10,
-       found(Action::Cleanup, kFunc + 0x40)},
+       found(Action::Cleanup, FUNC + 0x40)},
       {__LINE__, "one past the range: no more sites", plain({0x10, 0x10, 0x40, 0}), 0x20,
        found(Action::Terminate)},
       {__LINE__, "before the first site", plain({0x10, 0x10, 0x40, 0}), 0x08, found(Action::Terminate)},
       {__LINE__, "landing pad 0: nothing to do", plain({0x10, 0x10, 0x00, 0}), 0x18, found(Action::None)},
       {__LINE__, "second site applies", plain({0x00, 0x10, 0x40, 0, 0x10, 0x10, 0x50, 0}), 0x18,
-       found(Action::Cleanup, kFunc + 0x50)},
+       found(Action::Cleanup, FUNC + 0x50)},
       {__LINE__, "gap between sites", plain({0x00, 0x08, 0x40, 0, 0x10, 0x10, 0x50, 0}), 0x0c,
        found(Action::Terminate)},
       {__LINE__, "empty call-site table", plain({}), 0x0c, found(Action::Terminate)},
       {__LINE__, "positive type index: catch", typed({0x00, 0x20, 0x40, 1}, {0x01, 0x00}), 0x04,
-       found(Action::Catch, kFunc + 0x40)},
+       found(Action::Catch, FUNC + 0x40)},
       {__LINE__, "negative type index: filter", typed({0x00, 0x20, 0x40, 1}, {0x7f, 0x00}), 0x04,
-       found(Action::Filter, kFunc + 0x40)},
+       found(Action::Filter, FUNC + 0x40)},
       {__LINE__, "type index 0: clean-up", typed({0x00, 0x20, 0x40, 1}, {0x00, 0x00}), 0x04,
-       found(Action::Cleanup, kFunc + 0x40)},
+       found(Action::Cleanup, FUNC + 0x40)},
       {__LINE__, "second action record", typed({0x00, 0x20, 0x40, 3}, {0x00, 0x00, 0x02, 0x7d}, 2),
-       0x04, found(Action::Catch, kFunc + 0x40)},
+       0x04, found(Action::Catch, FUNC + 0x40)},
       // A clean-up record needs no type table.
       {__LINE__, "type index 0 without a type table", cat({plain({0x00, 0x20, 0x40, 1}), {0x00, 0x00}}),
-       0x04, found(Action::Cleanup, kFunc + 0x40)},
+       0x04, found(Action::Cleanup, FUNC + 0x40)},
       {__LINE__, "second record, type index 0, without a type table",
-       cat({plain({0x00, 0x20, 0x40, 3}), {0x7f, 0x00, 0x00, 0x7d}}), 0x04, found(Action::Cleanup, kFunc + 0x40)},
+       cat({plain({0x00, 0x20, 0x40, 3}), {0x7f, 0x00, 0x00, 0x7d}}), 0x04, found(Action::Cleanup, FUNC + 0x40)},
   };
   for (const Case& c : cases) check(c);
 }
@@ -145,18 +145,18 @@ TEST(Lsda, EveryCallSiteValueFormat) {
     return cat({{0xff, 0xff, format, static_cast<u8>(rec.size())}, rec});
   };
   const Case cases[] = {
-      {__LINE__, "absolute pointer", sites(0x00, 8), 0x18, found(Action::Cleanup, kFunc + 0x30)},
-      {__LINE__, "ULEB128", sites(0x01, 1), 0x18, found(Action::Cleanup, kFunc + 0x30)},
-      {__LINE__, "udata2", sites(0x02, 2), 0x18, found(Action::Cleanup, kFunc + 0x30)},
-      {__LINE__, "udata4", sites(0x03, 4), 0x18, found(Action::Cleanup, kFunc + 0x30)},
-      {__LINE__, "udata8", sites(0x04, 8), 0x18, found(Action::Cleanup, kFunc + 0x30)},
-      {__LINE__, "SLEB128", sites(0x09, 1), 0x18, found(Action::Cleanup, kFunc + 0x30)},
-      {__LINE__, "sdata2", sites(0x0a, 2), 0x18, found(Action::Cleanup, kFunc + 0x30)},
-      {__LINE__, "sdata4", sites(0x0b, 4), 0x18, found(Action::Cleanup, kFunc + 0x30)},
-      {__LINE__, "sdata8", sites(0x0c, 8), 0x18, found(Action::Cleanup, kFunc + 0x30)},
+      {__LINE__, "absolute pointer", sites(0x00, 8), 0x18, found(Action::Cleanup, FUNC + 0x30)},
+      {__LINE__, "ULEB128", sites(0x01, 1), 0x18, found(Action::Cleanup, FUNC + 0x30)},
+      {__LINE__, "udata2", sites(0x02, 2), 0x18, found(Action::Cleanup, FUNC + 0x30)},
+      {__LINE__, "udata4", sites(0x03, 4), 0x18, found(Action::Cleanup, FUNC + 0x30)},
+      {__LINE__, "udata8", sites(0x04, 8), 0x18, found(Action::Cleanup, FUNC + 0x30)},
+      {__LINE__, "SLEB128", sites(0x09, 1), 0x18, found(Action::Cleanup, FUNC + 0x30)},
+      {__LINE__, "sdata2", sites(0x0a, 2), 0x18, found(Action::Cleanup, FUNC + 0x30)},
+      {__LINE__, "sdata4", sites(0x0b, 4), 0x18, found(Action::Cleanup, FUNC + 0x30)},
+      {__LINE__, "sdata8", sites(0x0c, 8), 0x18, found(Action::Cleanup, FUNC + 0x30)},
       {__LINE__, "multi-byte ULEB128 fields",
        cat({{0xff, 0xff, 0x01, 7}, {0x80, 0x01, 0x80, 0x01, 0x80, 0x02, 0}}), 0x90,
-       found(Action::Cleanup, kFunc + 0x100)},
+       found(Action::Cleanup, FUNC + 0x100)},
   };
   for (const Case& c : cases) check(c);
 }
@@ -167,13 +167,13 @@ TEST(Lsda, LandingPadBases) {
        0x04, found(Action::Cleanup, 0x900040)},
       {__LINE__, "function-relative base",
        cat({{0x43}, le(0x100, 4), {0xff, 0x01, 4, 0x00, 0x20, 0x40, 0}}), 0x04,
-       found(Action::Cleanup, kFunc + 0x140)},
+       found(Action::Cleanup, FUNC + 0x140)},
       {__LINE__, "data-relative base",
        cat({{0x33}, le(0x10, 4), {0xff, 0x01, 4, 0x00, 0x20, 0x40, 0}}), 0x04,
-       found(Action::Cleanup, 0x700050), Frame{0, kFunc, 0, 0x700000}},
+       found(Action::Cleanup, 0x700050), Frame{0, FUNC, 0, 0x700000}},
       {__LINE__, "text-relative base",
        cat({{0x2b}, le(static_cast<vorx::u32>(-0x10), 4), {0xff, 0x01, 4, 0x00, 0x20, 0x40, 0}}), 0x04,
-       found(Action::Cleanup, 0x600030), Frame{0, kFunc, 0x600000, 0}},
+       found(Action::Cleanup, 0x600030), Frame{0, FUNC, 0x600000, 0}},
   };
   for (const Case& c : cases) check(c);
 }
@@ -181,41 +181,41 @@ TEST(Lsda, LandingPadBases) {
 TEST(Lsda, MalformedTables) {
   const Case cases[] = {
       {__LINE__, "call-site encoding with pc-relative bit", {0xff, 0xff, 0x11, 4, 0, 0x20, 0x40, 0},
-       4, kMalformed},
+       4, MALFORMED},
       {__LINE__, "call-site encoding with indirect bit", {0xff, 0xff, 0x81, 4, 0, 0x20, 0x40, 0}, 4,
-       kMalformed},
-      {__LINE__, "call-site encoding omitted", {0xff, 0xff, 0xff, 4, 0, 0x20, 0x40, 0}, 4, kMalformed},
-      {__LINE__, "value format 0x05", {0xff, 0xff, 0x05, 4, 0, 0x20, 0x40, 0}, 4, kMalformed},
-      {__LINE__, "value format 0x08", {0xff, 0xff, 0x08, 4, 0, 0x20, 0x40, 0}, 4, kMalformed},
+       MALFORMED},
+      {__LINE__, "call-site encoding omitted", {0xff, 0xff, 0xff, 4, 0, 0x20, 0x40, 0}, 4, MALFORMED},
+      {__LINE__, "value format 0x05", {0xff, 0xff, 0x05, 4, 0, 0x20, 0x40, 0}, 4, MALFORMED},
+      {__LINE__, "value format 0x08", {0xff, 0xff, 0x08, 4, 0, 0x20, 0x40, 0}, 4, MALFORMED},
       {__LINE__, "record cut by the table length", {0xff, 0xff, 0x01, 3, 0, 0x20, 0x40}, 4,
-       kMalformed},
+       MALFORMED},
       {__LINE__, "fixed-width field cut by the table length",
-       cat({{0xff, 0xff, 0x03, 6}, le(0, 4), le(0x20, 2)}), 4, kMalformed},
+       cat({{0xff, 0xff, 0x03, 6}, le(0, 4), le(0x20, 2)}), 4, MALFORMED},
       {__LINE__, "ULEB128 field cut by the table length", {0xff, 0xff, 0x01, 2, 0, 0x80}, 4,
-       kMalformed},
+       MALFORMED},
       {__LINE__, "catch record without a type table", {0xff, 0xff, 0x01, 4, 0, 0x20, 0x40, 1, 1, 0},
-       4, kMalformed},
+       4, MALFORMED},
       {__LINE__, "filter record without a type table", {0xff, 0xff, 0x01, 4, 0, 0x20, 0x40, 1, 0x7f, 0},
-       4, kMalformed},
+       4, MALFORMED},
       {__LINE__, "action record past the type table", typed({0x00, 0x20, 0x40, 9}, {0x01, 0x00}, 0),
-       4, kMalformed},
+       4, MALFORMED},
       {__LINE__, "SLEB128 type index cut by the type table",
-       {0xff, 0x00, 6, 0x01, 4, 0x00, 0x20, 0x40, 1, 0x80}, 4, kMalformed},
+       {0xff, 0x00, 6, 0x01, 4, 0x00, 0x20, 0x40, 1, 0x80}, 4, MALFORMED},
       {__LINE__, "type-table offset wraps around",
        {0xff, 0x00, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01, 0x01, 4, 0, 0x20, 0x40, 1, 1},
-       4, kMalformed},
+       4, MALFORMED},
       {__LINE__, "call-site length wraps around",
-       {0xff, 0xff, 0x01, 0xf0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}, 4, kMalformed},
+       {0xff, 0xff, 0x01, 0xf0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}, 4, MALFORMED},
       {__LINE__, "ULEB128 of more than 64 bits",
-       {0xff, 0xff, 0x01, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f}, 4, kMalformed},
-      {__LINE__, "landing-pad base with unknown application", cat({{0x60}, le(0, 8)}), 4, kMalformed},
-      {__LINE__, "landing-pad base with unknown format", cat({{0x17}, le(0, 8)}), 4, kMalformed},
+       {0xff, 0xff, 0x01, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f}, 4, MALFORMED},
+      {__LINE__, "landing-pad base with unknown application", cat({{0x60}, le(0, 8)}), 4, MALFORMED},
+      {__LINE__, "landing-pad base with unknown format", cat({{0x17}, le(0, 8)}), 4, MALFORMED},
       {__LINE__, "function-relative base without a function start",
-       cat({{0x43}, le(0x100, 4), {0xff, 0x01, 4, 0x00, 0x20, 0x40, 0}}), 4, kMalformed,
+       cat({{0x43}, le(0x100, 4), {0xff, 0x01, 4, 0x00, 0x20, 0x40, 0}}), 4, MALFORMED,
        Frame{0, 0, 0, 0}},
       {__LINE__, "data-relative base without a data base",
-       cat({{0x33}, le(0x10, 4), {0xff, 0x01, 4, 0x00, 0x20, 0x40, 0}}), 4, kMalformed},
-      {__LINE__, "truncated landing-pad base", {0x03, 0x00, 0x00}, 4, kMalformed},
+       cat({{0x33}, le(0x10, 4), {0xff, 0x01, 4, 0x00, 0x20, 0x40, 0}}), 4, MALFORMED},
+      {__LINE__, "truncated landing-pad base", {0x03, 0x00, 0x00}, 4, MALFORMED},
   };
   for (const Case& c : cases) check(c);
 }
@@ -235,7 +235,7 @@ TEST(Lsda, EncodedPointers) {
     vorx::i64 value;
     usize consumed;
   };
-  const Frame bases{0, kFunc, 0x600000, 0x700000};
+  const Frame bases{0, FUNC, 0x600000, 0x700000};
   const auto target_addr = reinterpret_cast<usize>(&target);
   const PointerCase cases[] = {
       {__LINE__, 0x00, le(0xabcdef, 8), 0, bases, true, false, 0xabcdef, 8},
@@ -248,13 +248,13 @@ TEST(Lsda, EncodedPointers) {
       {__LINE__, 0x10, le(0x30, 8), 0, bases, true, true, 0x30, 8},
       {__LINE__, 0x23, le(0x10, 4), 0, bases, true, false, 0x600010, 4},
       {__LINE__, 0x3b, le(0x10, 4), 0, bases, true, false, 0x700010, 4},
-      {__LINE__, 0x44, le(0x10, 8), 0, bases, true, false, kFunc + 0x10, 8},
+      {__LINE__, 0x44, le(0x10, 8), 0, bases, true, false, FUNC + 0x10, 8},
       // Aligned: the read moves to the next multiple of 8 first.
       {__LINE__, 0x50, cat({Bytes(5, 0xee), le(0x5555, 8)}), 3, bases, true, false, 0x5555, 13},
       {__LINE__, 0x80, le(target_addr, 8), 0, bases, true, false, 0x1234, 8},
       // Without a base only the absolute-pointer format is allowed.
       {__LINE__, 0x03, le(0x10, 4), 0, bases, false, false, 0, 0},
-      {__LINE__, 0x23, le(0x10, 4), 0, Frame{0, kFunc, 0, 0}, false, false, 0, 0},
+      {__LINE__, 0x23, le(0x10, 4), 0, Frame{0, FUNC, 0, 0}, false, false, 0, 0},
       {__LINE__, 0x53, le(0x10, 4), 0, bases, false, false, 0, 0},
       {__LINE__, 0x43, le(0x10, 4), 0, Frame{0, 0, 0, 0}, false, false, 0, 0},
       {__LINE__, 0xff, le(0x10, 8), 0, bases, false, false, 0, 0},
@@ -281,7 +281,7 @@ TEST(Lsda, EncodedPointers) {
 }
 
 TEST(Lsda, EncodedPointerNeverReadsPastTheEnd) {
-  const Frame bases{0, kFunc, 0x600000, 0x700000};
+  const Frame bases{0, FUNC, 0x600000, 0x700000};
   for (u8 enc : {u8{0x00}, u8{0x1b}, u8{0x12}, u8{0x1c}, u8{0x11}, u8{0x19}}) {
     SCOPED_TRACE(static_cast<int>(enc));
     // One byte less than each needs (the LEB128 one has its continuation
@@ -315,15 +315,15 @@ TEST(Lsda, BoundedTableNeverReadsPastItsEnd) {
   for (const Bounded& c : cases) {
     SCOPED_TRACE(::testing::Message() << "case at line " << c.line << ": " << c.what);
     GuardedTable table(c.table);
-    const Frame frame{kFunc + 4, kFunc, 0, 0};
+    const Frame frame{FUNC + 4, FUNC, 0, 0};
     EXPECT_TRUE(find_action(table.data(), table.data() + c.table.size(), frame).is_none());
   }
   // A whole table inside its bound reads as it does without one, a clean-up
   // action record without a type table included.
   const Bytes whole = cat({plain({0, 0x20, 0x40, 1}), {0x00, 0x00}});
   GuardedTable table(whole);
-  vorx::Option<Found> got = find_action(table.data(), table.data() + whole.size(), Frame{kFunc + 4, kFunc, 0, 0});
+  vorx::Option<Found> got = find_action(table.data(), table.data() + whole.size(), Frame{FUNC + 4, FUNC, 0, 0});
   ASSERT_TRUE(got.is_some());
   EXPECT_EQ(static_cast<int>(got->action), static_cast<int>(Action::Cleanup));
-  EXPECT_EQ(got->landing_pad, kFunc + 0x40);
+  EXPECT_EQ(got->landing_pad, FUNC + 0x40);
 }

@@ -130,7 +130,7 @@ int cxx_catch_all_swallows() {
 int other_runtime_copy() {
   static const vorx::u8 other_canary = 0;
   static vorx::panic_unwind::Exception exception;
-  exception.header.exception_class = vorx::panic_unwind::kExceptionClass;
+  exception.header.exception_class = vorx::panic_unwind::EXCEPTION_CLASS;
   exception.canary = &other_canary;
   panic::catch_unwind([] {
     panic_count::increase(false);

@@ -22,7 +22,7 @@ namespace panic = vorx::panic;
 namespace panicking = vorx::core::panicking;
 using vorx::Str;
 
-const panicking::Location kHere{"prog.cpp", 1, 2};
+const panicking::Location HERE{"prog.cpp", 1, 2};
 
 void say(Str text) { printf("%.*s\n", static_cast<int>(text.size()), text.data()); }
 
@@ -38,7 +38,7 @@ void catching(F&& f) {
   }
 }
 
-[[noreturn]] void boom(Str text = "boom") { panicking::panic(text, kHere); }
+[[noreturn]] void boom(Str text = "boom") { panicking::panic(text, HERE); }
 
 // A value whose Display counts its calls.
 struct Counting {
@@ -74,7 +74,7 @@ int run(const std::string& mode) {
   if (mode == "static") {
     catching([] { boom(); });
   } else if (mode == "formatted") {
-    catching([] { panicking::panic_fmt(vorx::format_args<"{} is {:?}">(7, "seven"), kHere); });
+    catching([] { panicking::panic_fmt(vorx::format_args<"{} is {:?}">(7, "seven"), HERE); });
   } else if (mode == "twice") {
     catching([] { boom("first"); });
     catching([] { boom("second"); });
@@ -102,7 +102,7 @@ int run(const std::string& mode) {
     catching([] { boom(); });
   } else if (mode == "hook-panics-formatted") {
     panic::set_hook([](const panic::PanicHookInfo&) {
-      panicking::panic_fmt(vorx::format_args<"from the hook, {}">(1), kHere);
+      panicking::panic_fmt(vorx::format_args<"from the hook, {}">(1), HERE);
     });
     catching([] { boom(); });
   } else if (mode == "hook-resumes") {
@@ -113,12 +113,12 @@ int run(const std::string& mode) {
     catching([] { boom(); });
   } else if (mode == "always-abort-formatted") {
     vorx::panicking::panic_count::set_always_abort();
-    catching([] { panicking::panic_fmt(vorx::format_args<"value {}">(42), kHere); });
+    catching([] { panicking::panic_fmt(vorx::format_args<"value {}">(42), HERE); });
   } else if (mode == "resume-always-abort") {
     vorx::panicking::panic_count::set_always_abort();
     catching([] { panic::resume_unwind(vorx::AnyBox::make(1)); });
   } else if (mode == "nounwind") {
-    catching([] { panicking::panic_nounwind_fmt(vorx::format_args<"cannot go on, {}">(3), false, kHere); });
+    catching([] { panicking::panic_nounwind_fmt(vorx::format_args<"cannot go on, {}">(3), false, HERE); });
   } else if (mode == "nounwind-nobacktrace") {
     catching([] { panicking::panic_nounwind_nobacktrace("quietly"); });
   } else if (mode == "custom-hook") {
@@ -127,10 +127,10 @@ int run(const std::string& mode) {
       say(line);
     });
     catching([] { boom(); });
-    catching([] { panicking::panic_fmt(vorx::format_args<"n={}">(5), kHere); });
+    catching([] { panicking::panic_fmt(vorx::format_args<"n={}">(5), HERE); });
     catching([] {
       NumberPayload p{11};
-      vorx::panicking::panic_with_hook(panicking::PanicPayload::of(p), kHere, true, false);
+      vorx::panicking::panic_with_hook(panicking::PanicPayload::of(p), HERE, true, false);
     });
   } else if (mode == "take-default") {
     // Taken while none was set: a callable that reports like the default.
@@ -147,7 +147,7 @@ int run(const std::string& mode) {
     panic::BoxedHook mine = panic::take_hook();
     catching([] { boom("default again"); });
     const Str text = "called by hand";
-    mine(panic::PanicHookInfo(vorx::core::AnyRef::of(text), kHere, true, false));
+    mine(panic::PanicHookInfo(vorx::core::AnyRef::of(text), HERE, true, false));
   } else if (mode == "set-hook-while-panicking") {
     catching([] {
       SetsHookOnDrop guard;
@@ -159,7 +159,7 @@ int run(const std::string& mode) {
   } else if (mode == "other-payload") {
     catching([] {
       NumberPayload p{11};
-      vorx::panicking::panic_with_hook(panicking::PanicPayload::of(p), kHere, true, false);
+      vorx::panicking::panic_with_hook(panicking::PanicPayload::of(p), HERE, true, false);
     });
   } else if (mode == "thread") {
     std::thread([] { catching([] { boom("in a thread"); }); }).join();
@@ -171,7 +171,7 @@ int run(const std::string& mode) {
       say(info.payload_as_str());
       say(info.payload_as_str());
     });
-    catching([] { panicking::panic_fmt(vorx::format_args<"{}">(Counting{}), kHere); });
+    catching([] { panicking::panic_fmt(vorx::format_args<"{}">(Counting{}), HERE); });
     printf("formatted %d time(s)\n", Counting::calls);
   } else if (mode == "raise") {
     catching([] { panic::raise<"{} and {}">(1, "two"); });

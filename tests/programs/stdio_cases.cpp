@@ -171,9 +171,9 @@ int run(const char* mode) {
   }
   if (!strcmp(mode, "many-threads")) {
     // Lines from several threads at once: each arrives whole.
-    constexpr int kThreads = 8;
+    constexpr int THREADS = 8;
     vorx::Vec<vorx::thread::JoinHandle<void>> handles;
-    for (int t = 0; t < kThreads; ++t)
+    for (int t = 0; t < THREADS; ++t)
       handles.push(vorx::thread::spawn([t] {
         for (int i = 0; i < 500; ++i) vorx::println<"thread {} line {} {}">(t, i, "and some text to make it long");
       }));

@@ -20,7 +20,7 @@ struct AbortCase {
 };
 
 #define VORX_HINT "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n"
-constexpr const char* kHint = VORX_HINT;
+constexpr const char* HINT = VORX_HINT;
 
 ProgramOptions with_backtrace(const char* mode, const char* backtrace) {
   ProgramOptions options{.args = {mode}};
@@ -73,7 +73,7 @@ TEST(FatalPaths, SecondDefaultReportSkipsTheBacktrace) {
   auto r = run_program("fatal_paths", with_backtrace("oom-report-twice", nullptr));
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err, std::string("memory allocation of 10 bytes failed\n") + kHint +
+  EXPECT_EQ(r.err, std::string("memory allocation of 10 bytes failed\n") + HINT +
                        "memory allocation of 20 bytes failed\n"
                        "skipping backtrace printing to avoid potential recursion\n");
 }
@@ -86,7 +86,7 @@ TEST(FatalPaths, PanickingAllocationErrorHookDoesNotUnwindOutOfTheFailure) {
   // The hook's panic is reported as it starts, then stopped at the failure.
   EXPECT_EQ(err.rfind("\nthread 'main' (TID) panicked at tests/programs/fatal_paths.cpp:", 0), 0u)
       << err;
-  EXPECT_NE(err.find(std::string(":\nhook panics for 555\n") + kHint +
+  EXPECT_NE(err.find(std::string(":\nhook panics for 555\n") + HINT +
                      "\nthread 'main' (TID) panicked at "),
             std::string::npos)
       << err;

@@ -40,7 +40,7 @@
 // the first unwinds would end the process, as it does in any program.
 //
 // Kinds restricts which operations count (all by default), e.g.
-// `every_injection_point(scenario, Op::kMove | Op::kDestroy)`. CountedMoveOnly
+// `every_injection_point(scenario, Op::MOVE | Op::DESTROY)`. CountedMoveOnly
 // is the same element without the copy operations, for the paths that must
 // move (growth of a vector of move-only values). A test that wants one
 // particular point without the driver sets ledger().armed, .kinds and .point
@@ -68,14 +68,14 @@ namespace vorx_test {
 
 // The operations of Counted that can be made to panic.
 enum Op : unsigned {
-  kConstruct = 1u << 0,   // Counted(int)
-  kCopy = 1u << 1,        // copy constructor
-  kMove = 1u << 2,        // move constructor
-  kCopyAssign = 1u << 3,
-  kMoveAssign = 1u << 4,
-  kDestroy = 1u << 5,
-  kCompare = 1u << 6,     // ==, <=>
-  kAll = (1u << 7) - 1,
+  CONSTRUCT = 1u << 0,   // Counted(int)
+  COPY = 1u << 1,        // copy constructor
+  MOVE = 1u << 2,        // move constructor
+  COPY_ASSIGN = 1u << 3,
+  MOVE_ASSIGN = 1u << 4,
+  DESTROY = 1u << 5,
+  COMPARE = 1u << 6,     // ==, <=>
+  ALL = (1u << 7) - 1,
 };
 
 // What Counted objects did; reset by the driver before each run.
@@ -88,22 +88,22 @@ struct Ledger {
   // Injection: while armed, counted operations of the selected kinds are
   // numbered from 1; the one numbered `point` panics.
   bool armed = false;
-  unsigned kinds = kAll;
+  unsigned kinds = ALL;
   long counted = 0;
   long point = 0;
   bool fired = false;
-  Op fired_op = kAll;  // the operation that panicked
+  Op fired_op = ALL;  // the operation that panicked
 };
 
 inline const char* op_name(Op op) {
   switch (op) {
-    case kConstruct: return "construction";
-    case kCopy: return "copy";
-    case kMove: return "move";
-    case kCopyAssign: return "copy assignment";
-    case kMoveAssign: return "move assignment";
-    case kDestroy: return "destruction";
-    case kCompare: return "comparison";
+    case CONSTRUCT: return "construction";
+    case COPY: return "copy";
+    case MOVE: return "move";
+    case COPY_ASSIGN: return "copy assignment";
+    case MOVE_ASSIGN: return "move assignment";
+    case DESTROY: return "destruction";
+    case COMPARE: return "comparison";
     default: return "nothing";
   }
 }
@@ -123,21 +123,21 @@ inline void injection_point(Op op) {
   vorx::panic::resume_unwind(vorx::alloc::AnyBox::make(vorx::Str("injected panic")));
 }
 
-namespace detail {
+namespace internal {
 
 // The shared body of Counted and CountedMoveOnly.
 class CountedBase {
  public:
-  static constexpr std::uint32_t kLiveMark = 0x11ce11ceu;
-  static constexpr std::uint32_t kDeadMark = 0xdeadc0deu;
+  static constexpr std::uint32_t LIVE_MARK = 0x11ce11ceu;
+  static constexpr std::uint32_t DEAD_MARK = 0xdeadc0deu;
   // A moved-from value reads as this.
-  static constexpr int kMovedFrom = -1;
+  static constexpr int MOVED_FROM = -1;
 
   int value() const {
     use();
     return value_;
   }
-  bool is_live() const noexcept { return mark_ == kLiveMark; }
+  bool is_live() const noexcept { return mark_ == LIVE_MARK; }
   // "Counted(5)"
   vorx::core::fmt::Result fmt_debug(vorx::core::fmt::Formatter& f) const {
     return f.debug_tuple("Counted").field(value_).finish();
@@ -146,13 +146,13 @@ class CountedBase {
   friend bool operator==(const CountedBase& a, const CountedBase& b) {
     a.use();
     b.use();
-    injection_point(kCompare);
+    injection_point(COMPARE);
     return a.value_ == b.value_;
   }
   friend std::strong_ordering operator<=>(const CountedBase& a, const CountedBase& b) {
     a.use();
     b.use();
-    injection_point(kCompare);
+    injection_point(COMPARE);
     return a.value_ <=> b.value_;
   }
 
@@ -167,7 +167,7 @@ class CountedBase {
   }
   CountedBase(CountedBase&& other, Op op) : value_(other.value()) {
     injection_point(op);
-    other.value_ = kMovedFrom;
+    other.value_ = MOVED_FROM;
     born();
   }
   void assign(const CountedBase& other, Op op) {
@@ -181,63 +181,63 @@ class CountedBase {
     const int v = other.value();
     injection_point(op);
     value_ = v;
-    if (&other != this) other.value_ = kMovedFrom;
+    if (&other != this) other.value_ = MOVED_FROM;
   }
   // The object is dead once its destructor starts, even if it then panics.
   void die() {
     Ledger& l = ledger();
-    if (mark_ != kLiveMark) {
+    if (mark_ != LIVE_MARK) {
       ++l.double_destroys;
       return;
     }
-    mark_ = kDeadMark;
+    mark_ = DEAD_MARK;
     --l.live;
     ++l.destroyed;
-    injection_point(kDestroy);
+    injection_point(DESTROY);
   }
 
  private:
   void born() {
-    mark_ = kLiveMark;
+    mark_ = LIVE_MARK;
     ++ledger().live;
     ++ledger().constructed;
   }
   void use() const {
-    if (mark_ != kLiveMark) ++ledger().dead_uses;
+    if (mark_ != LIVE_MARK) ++ledger().dead_uses;
   }
 
   int value_;
   std::uint32_t mark_ = 0;
 };
 
-}  // namespace detail
+}  // namespace internal
 
 // A copyable element whose every operation is a counted injection point.
-class Counted : public detail::CountedBase {
+class Counted : public internal::CountedBase {
  public:
-  explicit Counted(int value = 0) : CountedBase(value, kConstruct) {}
-  Counted(const Counted& other) : CountedBase(other, kCopy) {}
-  Counted(Counted&& other) noexcept(false) : CountedBase(static_cast<CountedBase&&>(other), kMove) {}
+  explicit Counted(int value = 0) : CountedBase(value, CONSTRUCT) {}
+  Counted(const Counted& other) : CountedBase(other, COPY) {}
+  Counted(Counted&& other) noexcept(false) : CountedBase(static_cast<CountedBase&&>(other), MOVE) {}
   Counted& operator=(const Counted& other) {
-    assign(other, kCopyAssign);
+    assign(other, COPY_ASSIGN);
     return *this;
   }
   Counted& operator=(Counted&& other) noexcept(false) {
-    assign_from(other, kMoveAssign);
+    assign_from(other, MOVE_ASSIGN);
     return *this;
   }
   ~Counted() noexcept(false) { die(); }
 };
 
 // The same element without copies.
-class CountedMoveOnly : public detail::CountedBase {
+class CountedMoveOnly : public internal::CountedBase {
  public:
-  explicit CountedMoveOnly(int value = 0) : CountedBase(value, kConstruct) {}
+  explicit CountedMoveOnly(int value = 0) : CountedBase(value, CONSTRUCT) {}
   CountedMoveOnly(const CountedMoveOnly&) = delete;
   CountedMoveOnly(CountedMoveOnly&& other) noexcept(false)
-      : CountedBase(static_cast<CountedBase&&>(other), kMove) {}
+      : CountedBase(static_cast<CountedBase&&>(other), MOVE) {}
   CountedMoveOnly& operator=(CountedMoveOnly&& other) noexcept(false) {
-    assign_from(other, kMoveAssign);
+    assign_from(other, MOVE_ASSIGN);
     return *this;
   }
   ~CountedMoveOnly() noexcept(false) { die(); }
@@ -292,7 +292,7 @@ std::vector<int> values_of(const Range& range) {
 // file); returns the number of points, that is of counted operations the
 // scenario's operations performed when nothing panicked.
 template <class Scenario>
-long every_injection_point(Scenario&& scenario, unsigned kinds = kAll) {
+long every_injection_point(Scenario&& scenario, unsigned kinds = ALL) {
   for (long point = 1;; ++point) {
     Ledger& l = ledger();
     l = Ledger{};

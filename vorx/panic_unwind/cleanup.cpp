@@ -35,7 +35,7 @@ void release_cause(core::RawAny cause) {
 
 }  // namespace
 
-namespace imp::panic {
+namespace internal {
 
 void exception_cleanup(_Unwind_Reason_Code, _Unwind_Exception* header) {
   auto* exception = reinterpret_cast<Exception*>(header);
@@ -44,7 +44,7 @@ void exception_cleanup(_Unwind_Reason_Code, _Unwind_Exception* header) {
   __vorxc::__vorx_drop_panic();
 }
 
-}  // namespace imp::panic
+}  // namespace internal
 
 }  // namespace vorx::panic_unwind
 
@@ -61,7 +61,7 @@ vorx::core::RawAny __vorx_panic_cleanup(void* pointer) {
   auto* exception = reinterpret_cast<Exception*>(header);
   // Same class, other canary: raised by another copy of this runtime, whose
   // allocator and payload tables are not ours to use.
-  if (exception->canary != &vorx::panic_unwind::kCanary) __vorx_foreign_exception();
+  if (exception->canary != &vorx::panic_unwind::CANARY) __vorx_foreign_exception();
   const vorx::core::RawAny cause = exception->cause;
   __vorx_dealloc(exception, sizeof(Exception), alignof(Exception));
   return cause;

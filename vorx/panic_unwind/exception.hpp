@@ -26,7 +26,7 @@ namespace vorx::panic_unwind {
 
 // "QEL\0VORX" read as a little-endian 64-bit number, as the unwinder passes
 // it to personality routines.
-inline constexpr u64 kExceptionClass = 0x58524f56004c4551ull;
+inline constexpr u64 EXCEPTION_CLASS = 0x58524f56004c4551ull;
 
 struct alignas(16) Exception {
   _Unwind_Exception header;
@@ -40,16 +40,16 @@ static_assert(offsetof(Exception, cause) == 40);
 static_assert(sizeof(Exception) == 64 && alignof(Exception) == 16);
 
 // The object whose address is this library's canary.
-extern const u8 kCanary;
+extern const u8 CANARY;
 
 // Whether `exception` was raised by this copy of the library.
 inline bool is_own_class(const _Unwind_Exception* exception) {
-  return exception->exception_class == kExceptionClass;
+  return exception->exception_class == EXCEPTION_CLASS;
 }
 
-namespace imp::panic {
+namespace internal {
 // Called by the unwinder when another runtime deletes one of our exceptions.
 void exception_cleanup(_Unwind_Reason_Code reason, _Unwind_Exception* exception);
-}  // namespace imp::panic
+}  // namespace internal
 
 }  // namespace vorx::panic_unwind

@@ -81,33 +81,33 @@ Option<usize> read_value(Reader& r, u8 format) noexcept {
     return Some(static_cast<usize>(static_cast<i64>(*v << shift) >> shift));
   };
   switch (format) {
-    case kAbsPtr:
-    case kUdata8: return r.fixed(8).map([](u64 v) { return static_cast<usize>(v); });
-    case kUleb128: return r.uleb128().map([](u64 v) { return static_cast<usize>(v); });
-    case kUdata2: return r.fixed(2).map([](u64 v) { return static_cast<usize>(v); });
-    case kUdata4: return r.fixed(4).map([](u64 v) { return static_cast<usize>(v); });
-    case kSleb128: return r.sleb128().map([](i64 v) { return static_cast<usize>(v); });
-    case kSdata2: return sign_extend(r.fixed(2), 16);
-    case kSdata4: return sign_extend(r.fixed(4), 32);
-    case kSdata8: return r.fixed(8).map([](u64 v) { return static_cast<usize>(v); });
+    case ABS_PTR:
+    case UDATA8: return r.fixed(8).map([](u64 v) { return static_cast<usize>(v); });
+    case ULEB128: return r.uleb128().map([](u64 v) { return static_cast<usize>(v); });
+    case UDATA2: return r.fixed(2).map([](u64 v) { return static_cast<usize>(v); });
+    case UDATA4: return r.fixed(4).map([](u64 v) { return static_cast<usize>(v); });
+    case SLEB128: return r.sleb128().map([](i64 v) { return static_cast<usize>(v); });
+    case SDATA2: return sign_extend(r.fixed(2), 16);
+    case SDATA4: return sign_extend(r.fixed(4), 32);
+    case SDATA8: return r.fixed(8).map([](u64 v) { return static_cast<usize>(v); });
     default: return None;
   }
 }
 
 Option<usize> read_pointer(Reader& r, u8 enc, const Frame& frame) noexcept {
   using namespace encoding;
-  if (enc == kOmit) return None;
+  if (enc == OMIT) return None;
   usize base = 0;
   switch (enc & 0x70) {
-    case kAbsPtr: break;
-    case kPcRel: base = r.pos(); break;
-    case kTextRel: base = frame.text_base; break;
-    case kDataRel: base = frame.data_base; break;
-    case kFuncRel:
+    case ABS_PTR: break;
+    case PC_REL: base = r.pos(); break;
+    case TEXT_REL: base = frame.text_base; break;
+    case DATA_REL: base = frame.data_base; break;
+    case FUNC_REL:
       if (frame.func_start == 0) return None;
       base = frame.func_start;
       break;
-    case kAligned:
+    case ALIGNED:
       if (!r.align(sizeof(usize))) return None;
       break;
     default: return None;
@@ -115,7 +115,7 @@ Option<usize> read_pointer(Reader& r, u8 enc, const Frame& frame) noexcept {
   usize value;
   if (base == 0) {
     // Without a base only a whole absolute pointer makes sense.
-    if ((enc & 0x0f) != kAbsPtr) return None;
+    if ((enc & 0x0f) != ABS_PTR) return None;
     Option<u64> v = r.fixed(sizeof(usize));
     if (v.is_none()) return None;
     value = static_cast<usize>(*v);
@@ -124,14 +124,14 @@ Option<usize> read_pointer(Reader& r, u8 enc, const Frame& frame) noexcept {
     if (offset.is_none()) return None;
     value = base + *offset;
   }
-  if ((enc & kIndirect) != 0) {
+  if ((enc & INDIRECT) != 0) {
     if (value == 0 || value % alignof(usize) != 0) return None;
     value = *reinterpret_cast<const usize*>(value);
   }
   return Some(value);
 }
 
-constexpr usize kNoLimit = std::numeric_limits<usize>::max();
+constexpr usize NO_LIMIT = std::numeric_limits<usize>::max();
 
 }  // namespace
 
@@ -143,7 +143,7 @@ Option<usize> read_encoded_pointer(const u8** pos, const u8* end, u8 enc, const 
 }
 
 Option<Found> find_action(const u8* lsda, const Frame& frame) {
-  return find_action(lsda, reinterpret_cast<const u8*>(kNoLimit), frame);
+  return find_action(lsda, reinterpret_cast<const u8*>(NO_LIMIT), frame);
 }
 
 Option<Found> find_action(const u8* lsda, const u8* end, const Frame& frame) {
@@ -156,9 +156,9 @@ Option<Found> find_action(const u8* lsda, const u8* end, const Frame& frame) {
   Option<u8> lp_enc = header.byte();
   if (lp_enc.is_none()) return None;
   usize lp_base = frame.func_start;
-  if (*lp_enc != kOmit) {
+  if (*lp_enc != OMIT) {
     // An indirect base is a word somewhere else, outside any bound given.
-    if (limit != kNoLimit && (*lp_enc & kIndirect) != 0) return None;
+    if (limit != NO_LIMIT && (*lp_enc & INDIRECT) != 0) return None;
     Option<usize> base = read_pointer(header, *lp_enc, frame);
     if (base.is_none()) return None;
     lp_base = *base;
@@ -166,7 +166,7 @@ Option<Found> find_action(const u8* lsda, const u8* end, const Frame& frame) {
 
   Option<u8> ttype_enc = header.byte();
   if (ttype_enc.is_none()) return None;
-  const bool has_type_table = *ttype_enc != kOmit;
+  const bool has_type_table = *ttype_enc != OMIT;
   usize ttype_end = 0;
   if (has_type_table) {
     Option<u64> offset = header.uleb128();

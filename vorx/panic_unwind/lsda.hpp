@@ -26,22 +26,22 @@ namespace vorx::panic_unwind::lsda {
 
 // The pointer encodings of the unwinding ABI (DW_EH_PE_*).
 namespace encoding {
-inline constexpr u8 kAbsPtr = 0x00;
-inline constexpr u8 kUleb128 = 0x01;
-inline constexpr u8 kUdata2 = 0x02;
-inline constexpr u8 kUdata4 = 0x03;
-inline constexpr u8 kUdata8 = 0x04;
-inline constexpr u8 kSleb128 = 0x09;
-inline constexpr u8 kSdata2 = 0x0a;
-inline constexpr u8 kSdata4 = 0x0b;
-inline constexpr u8 kSdata8 = 0x0c;
-inline constexpr u8 kPcRel = 0x10;
-inline constexpr u8 kTextRel = 0x20;
-inline constexpr u8 kDataRel = 0x30;
-inline constexpr u8 kFuncRel = 0x40;
-inline constexpr u8 kAligned = 0x50;
-inline constexpr u8 kIndirect = 0x80;
-inline constexpr u8 kOmit = 0xff;
+inline constexpr u8 ABS_PTR = 0x00;
+inline constexpr u8 ULEB128 = 0x01;
+inline constexpr u8 UDATA2 = 0x02;
+inline constexpr u8 UDATA4 = 0x03;
+inline constexpr u8 UDATA8 = 0x04;
+inline constexpr u8 SLEB128 = 0x09;
+inline constexpr u8 SDATA2 = 0x0a;
+inline constexpr u8 SDATA4 = 0x0b;
+inline constexpr u8 SDATA8 = 0x0c;
+inline constexpr u8 PC_REL = 0x10;
+inline constexpr u8 TEXT_REL = 0x20;
+inline constexpr u8 DATA_REL = 0x30;
+inline constexpr u8 FUNC_REL = 0x40;
+inline constexpr u8 ALIGNED = 0x50;
+inline constexpr u8 INDIRECT = 0x80;
+inline constexpr u8 OMIT = 0xff;
 }  // namespace encoding
 
 // What the frame wants done for the exception.

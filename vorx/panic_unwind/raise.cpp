@@ -12,17 +12,17 @@
 namespace vorx::panic_unwind {
 
 // Only its address matters; it lives in read-only data of this copy.
-const u8 kCanary = 0;
+const u8 CANARY = 0;
 
 _Unwind_Exception* new_exception(core::panicking::PanicPayload payload) {
   const core::RawAny cause = payload.take_box();
   void* memory = alloc::alloc::allocate_or_abort(alloc::alloc::Layout::of<Exception>());
   auto* exception = static_cast<Exception*>(memory);
-  exception->header.exception_class = kExceptionClass;
-  exception->header.exception_cleanup = &imp::panic::exception_cleanup;
+  exception->header.exception_class = EXCEPTION_CLASS;
+  exception->header.exception_cleanup = &internal::exception_cleanup;
   exception->header.private_1 = 0;
   exception->header.private_2 = 0;
-  exception->canary = &kCanary;
+  exception->canary = &CANARY;
   exception->cause = cause;
   return &exception->header;
 }
@@ -30,13 +30,13 @@ _Unwind_Exception* new_exception(core::panicking::PanicPayload payload) {
 void failed_to_initiate(u32 code) {
   // "failed to initiate panic, error {code}", assembled on the stack: this
   // path allocates nothing.
-  constexpr Str kPrefix = "failed to initiate panic, error ";
+  constexpr Str PREFIX = "failed to initiate panic, error ";
   char line[64];
-  char digits[core::fmt::kMaxU64Digits];
+  char digits[core::fmt::MAX_U64_DIGITS];
   const Str number = core::fmt::decimal_digits(code, digits + sizeof digits);
-  __builtin_memcpy(line, kPrefix.data(), kPrefix.size());
-  __builtin_memcpy(line + kPrefix.size(), number.data(), number.size());
-  sys::pal::unix::fatal_runtime_error(Str(line, kPrefix.size() + number.size()));
+  __builtin_memcpy(line, PREFIX.data(), PREFIX.size());
+  __builtin_memcpy(line + PREFIX.size(), number.data(), number.size());
+  sys::pal::unix::fatal_runtime_error(Str(line, PREFIX.size() + number.size()));
 }
 
 }  // namespace vorx::panic_unwind

@@ -51,7 +51,7 @@ struct ScriptedReader final : vorx::alloc::io::Read {
 std::string str(const Vec<u8>& v) { return std::string(reinterpret_cast<const char*>(v.data()), v.size()); }
 std::string str(vorx::Slice<const u8> s) { return std::string(reinterpret_cast<const char*>(s.data()), s.size()); }
 
-constexpr u8 kGarbage = 0xAA;
+constexpr u8 GARBAGE = 0xAA;
 
 // Writes straight into the space it is lent, as a descriptor read does,
 // and records how much of it was initialised and how much room there was.
@@ -175,7 +175,7 @@ TEST(ReadExact, AnEarlyEndIsUnexpectedEof) {
 
 TEST(ReadBuf, TheDefaultInitialisesTheSpaceOnceAndCallsRead) {
   u8 storage[16];
-  memset(storage, kGarbage, sizeof storage);
+  memset(storage, GARBAGE, sizeof storage);
   BorrowedBuf buf = BorrowedBuf::uninit(vorx::Slice<u8>(storage, sizeof storage));
   ScriptedReader r("hello");
   ASSERT_TRUE(r.read_buf(buf.unfilled()).is_ok());
@@ -186,14 +186,14 @@ TEST(ReadBuf, TheDefaultInitialisesTheSpaceOnceAndCallsRead) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(storage + 5), 11), std::string(11, '\0'));
 
   // Reused: nothing is zeroed again, and the read goes on from the filled end.
-  memset(storage + 5, kGarbage, 11);
+  memset(storage + 5, GARBAGE, 11);
   buf.clear();
   ScriptedReader more("0123456789abcdefXYZ");
   more.per_call = 4;
   ASSERT_TRUE(more.read_buf(buf.unfilled()).is_ok());
   ASSERT_TRUE(more.read_buf(buf.unfilled()).is_ok());
   EXPECT_EQ(str(buf.filled()), "01234567");
-  EXPECT_EQ(storage[8], kGarbage);
+  EXPECT_EQ(storage[8], GARBAGE);
   EXPECT_EQ(more.requests, (std::vector<usize>{16, 12}));
 }
 

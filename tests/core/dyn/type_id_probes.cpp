@@ -8,13 +8,13 @@ namespace {
 struct Probe {
   int x;
 };
-const vorx::Str kText("from the module");
+const vorx::Str TEXT("from the module");
 // Never destroyed: the module links nothing that could free it.
 union Owned {
   vorx::String text;
   Owned() : text() {}
   ~Owned() {}
-} const kOwned;
+} const OWNED;
 }  // namespace
 
 extern "C" vorx::testing::type_id_probes::Probes VORX_PROBES_ENTRY() {
@@ -28,6 +28,6 @@ extern "C" vorx::testing::type_id_probes::Probes VORX_PROBES_ENTRY() {
                 TypeId::of<Probe>(),
                 local_class_of_inline_function(),
                 closure_of_inline_function(),
-                vorx::core::AnyRef::of(kText),
-                vorx::core::AnyRef::of(kOwned.text)};
+                vorx::core::AnyRef::of(TEXT),
+                vorx::core::AnyRef::of(OWNED.text)};
 }

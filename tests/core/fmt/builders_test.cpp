@@ -30,9 +30,9 @@ struct Case {
   std::string pretty;
 };
 
-const Shape kInner{[](Formatter& f) { return f.debug_struct("Inner").field("x", 1).finish(); }};
+const Shape INNER{[](Formatter& f) { return f.debug_struct("Inner").field("x", 1).finish(); }};
 
-const Case kCases[] = {
+const Case CASES[] = {
     // DebugStruct
     {__LINE__, {[](Formatter& f) { return f.debug_struct("Foo").finish(); }}, "Foo", "Foo"},
     {__LINE__, {[](Formatter& f) { return f.debug_struct("Foo").field("a", 1).field("b", Str("x")).finish(); }},
@@ -41,7 +41,7 @@ const Case kCases[] = {
      "Foo { .. }"},
     {__LINE__, {[](Formatter& f) { return f.debug_struct("Foo").field("a", 1).finish_non_exhaustive(); }},
      "Foo { a: 1, .. }", "Foo {\n    a: 1,\n    ..\n}"},
-    {__LINE__, {[](Formatter& f) { return f.debug_struct("Outer").field("inner", kInner).finish(); }},
+    {__LINE__, {[](Formatter& f) { return f.debug_struct("Outer").field("inner", INNER).finish(); }},
      "Outer { inner: Inner { x: 1 } }", "Outer {\n    inner: Inner {\n        x: 1,\n    },\n}"},
     // DebugTuple
     {__LINE__, {[](Formatter& f) { return f.debug_tuple("Foo").finish(); }}, "Foo", "Foo"},
@@ -52,7 +52,7 @@ const Case kCases[] = {
     {__LINE__, {[](Formatter& f) { return f.debug_tuple("Foo").finish_non_exhaustive(); }}, "Foo(..)", "Foo(..)"},
     {__LINE__, {[](Formatter& f) { return f.debug_tuple("Foo").field(1).finish_non_exhaustive(); }},
      "Foo(1, ..)", "Foo(\n    1,\n    ..\n)"},
-    {__LINE__, {[](Formatter& f) { return f.debug_tuple("W").field(kInner).finish(); }}, "W(Inner { x: 1 })",
+    {__LINE__, {[](Formatter& f) { return f.debug_tuple("W").field(INNER).finish(); }}, "W(Inner { x: 1 })",
      "W(\n    Inner {\n        x: 1,\n    },\n)"},
     // DebugList
     {__LINE__, {[](Formatter& f) { return f.debug_list().finish(); }}, "[]", "[]"},
@@ -77,7 +77,7 @@ const Case kCases[] = {
     {__LINE__, {[](Formatter& f) { return f.debug_map().finish_non_exhaustive(); }}, "{..}", "{..}"},
     {__LINE__, {[](Formatter& f) { return f.debug_map().entry(Str("a"), 1).finish_non_exhaustive(); }},
      "{\"a\": 1, ..}", "{\n    \"a\": 1,\n    ..\n}"},
-    {__LINE__, {[](Formatter& f) { return f.debug_map().entry(Str("k"), kInner).finish(); }},
+    {__LINE__, {[](Formatter& f) { return f.debug_map().entry(Str("k"), INNER).finish(); }},
      "{\"k\": Inner { x: 1 }}", "{\n    \"k\": Inner {\n        x: 1,\n    },\n}"},
     // Pointers with metadata
     {__LINE__,
@@ -87,7 +87,7 @@ const Case kCases[] = {
 };
 
 TEST(Builders, CompactAndPrettyForms) {
-  for (const Case& c : kCases) {
+  for (const Case& c : CASES) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(render<"{:?}">(c.shape), c.compact);
     EXPECT_EQ(render<"{:#?}">(c.shape), c.pretty);

@@ -154,16 +154,16 @@ TEST(ByteCode, PlaceholderRecordsRoundTrip) {
   namespace bc = vorx::core::fmt::bytecode;
   int checked = 0;
   for (unsigned bits = 0; bits < 64; ++bits) {
-    const u8 head = static_cast<u8>(bc::kPlaceholder | bits);
-    if ((head & bc::kWidthFromArg) && !(head & bc::kHasWidth)) continue;
-    if ((head & bc::kPrecisionFromArg) && !(head & bc::kHasPrecision)) continue;
+    const u8 head = static_cast<u8>(bc::PLACEHOLDER | bits);
+    if ((head & bc::WIDTH_FROM_ARG) && !(head & bc::HAS_WIDTH)) continue;
+    if ((head & bc::PRECISION_FROM_ARG) && !(head & bc::HAS_PRECISION)) continue;
     SCOPED_TRACE(bits);
     bc::PlaceholderRecord in;
-    in.head = head == bc::kPlaceholder ? bc::kPlainPlaceholder : head;
-    in.options = (head & bc::kHasOptions) ? 0xA1B2C3D4u : 0;
-    in.width = (head & bc::kHasWidth) ? 0x1234 : 0;
-    in.precision = (head & bc::kHasPrecision) ? 0xFEDC : 0;
-    in.index = (head & bc::kHasIndex) ? 0x0F0E : 0;
+    in.head = head == bc::PLACEHOLDER ? bc::PLAIN_PLACEHOLDER : head;
+    in.options = (head & bc::HAS_OPTIONS) ? 0xA1B2C3D4u : 0;
+    in.width = (head & bc::HAS_WIDTH) ? 0x1234 : 0;
+    in.precision = (head & bc::HAS_PRECISION) ? 0xFEDC : 0;
+    in.index = (head & bc::HAS_INDEX) ? 0x0F0E : 0;
     u8 buf[16];
     std::memset(buf, 0xEE, sizeof buf);
     bc::Output sized{nullptr};

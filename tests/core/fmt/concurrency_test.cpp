@@ -11,13 +11,13 @@
 namespace {
 
 TEST(FormatConcurrency, ThreadsFormatIndependently) {
-  constexpr int kThreads = 8;
-  constexpr int kRounds = 2000;
-  std::vector<int> mismatches(kThreads, 0);
+  constexpr int THREADS = 8;
+  constexpr int ROUNDS = 2000;
+  std::vector<int> mismatches(THREADS, 0);
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
+  for (int t = 0; t < THREADS; ++t) {
     threads.emplace_back([t, &mismatches] {
-      for (int i = 0; i < kRounds; ++i) {
+      for (int i = 0; i < ROUNDS; ++i) {
         const vorx::Vec<int> v{t, i};
         const vorx::String s = vorx::format<"{:>4}|{:#x}|{:?}|{:e}">(t, i, v, i * 1000 + t);
         const vorx::String again =
@@ -32,7 +32,7 @@ TEST(FormatConcurrency, ThreadsFormatIndependently) {
     });
   }
   for (auto& th : threads) th.join();
-  for (int t = 0; t < kThreads; ++t) {
+  for (int t = 0; t < THREADS; ++t) {
     SCOPED_TRACE(t);
     EXPECT_EQ(mismatches[t], 0);
   }

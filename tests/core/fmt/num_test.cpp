@@ -164,7 +164,7 @@ TEST(Integers, DigitWriterMatchesReference) {
     char want[32];
     std::snprintf(want, sizeof want, "%llu", static_cast<unsigned long long>(n));
     // Guard bytes on both sides of the room for the longest number.
-    char buf[4 + vorx::core::num::imp::fmt::kMaxU64Digits + 4];
+    char buf[4 + vorx::core::num::imp::fmt::MAX_U64_DIGITS + 4];
     std::memset(buf, '#', sizeof buf);
     char* const end = buf + sizeof buf - 4;
     char* const start = vorx::core::num::imp::fmt::decimal_u64(n, end);

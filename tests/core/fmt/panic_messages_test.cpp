@@ -18,8 +18,8 @@ struct Case {
 
 // What follows the report: nothing catches the panic in this program, so
 // the unwinder refuses to start; a non-unwinding panic aborts after its hook.
-const std::string kNoCatchFrame = "fatal runtime error: failed to initiate panic, error 5, aborting\n";
-const std::string kNonUnwinding = "thread caused non-unwinding panic. aborting.\n";
+const std::string NO_CATCH_FRAME = "fatal runtime error: failed to initiate panic, error 5, aborting\n";
+const std::string NON_UNWINDING = "thread caused non-unwinding panic. aborting.\n";
 
 TEST(PanicMessages, RenderedOnStandardError) {
   const Case cases[] = {
@@ -43,7 +43,7 @@ TEST(PanicMessages, RenderedOnStandardError) {
     EXPECT_EQ(vorx::testing::mask_thread_ids(result.err),
               "\nthread 'main' (TID) panicked at prog.cpp:10:5:\n" + c.message +
                   "\nnote: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n" +
-                  (c.unwinds ? kNoCatchFrame : kNonUnwinding));
+                  (c.unwinds ? NO_CATCH_FRAME : NON_UNWINDING));
   }
 }
 

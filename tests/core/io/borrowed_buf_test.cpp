@@ -18,7 +18,7 @@ using vorx::usize;
 using vorx::core::io::BorrowedBuf;
 using vorx::core::io::BorrowedCursor;
 
-constexpr u8 kGarbage = 0xAA;
+constexpr u8 GARBAGE = 0xAA;
 
 enum class Op { Advance, Append, CursorSetInit, BufSetInit, EnsureInit, Clear };
 
@@ -36,7 +36,7 @@ struct Sequence {
 };
 
 TEST(BorrowedBuf, LengthsStayInOrderThroughEveryOperation) {
-  constexpr usize kCap = 16;
+  constexpr usize CAP = 16;
   const Sequence cases[] = {
       {__LINE__, false,
        {{Op::Advance, 4, 4, 4},        // filling marks the bytes initialised
@@ -55,12 +55,12 @@ TEST(BorrowedBuf, LengthsStayInOrderThroughEveryOperation) {
   };
   for (const Sequence& c : cases) {
     SCOPED_TRACE(c.line);
-    u8 storage[kCap];
-    memset(storage, kGarbage, sizeof storage);
-    BorrowedBuf buf = c.initialised ? BorrowedBuf(vorx::Slice<u8>(storage, kCap))
-                                    : BorrowedBuf::uninit(vorx::Slice<u8>(storage, kCap));
-    EXPECT_EQ(buf.init_len(), c.initialised ? kCap : 0u);
-    const u8 source[kCap] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+    u8 storage[CAP];
+    memset(storage, GARBAGE, sizeof storage);
+    BorrowedBuf buf = c.initialised ? BorrowedBuf(vorx::Slice<u8>(storage, CAP))
+                                    : BorrowedBuf::uninit(vorx::Slice<u8>(storage, CAP));
+    EXPECT_EQ(buf.init_len(), c.initialised ? CAP : 0u);
+    const u8 source[CAP] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
     for (const Step& s : c.steps) {
       BorrowedCursor cur = buf.unfilled();
       switch (s.op) {
@@ -73,13 +73,13 @@ TEST(BorrowedBuf, LengthsStayInOrderThroughEveryOperation) {
       }
       EXPECT_EQ(buf.len(), s.len);
       EXPECT_EQ(buf.init_len(), s.init);
-      EXPECT_EQ(buf.capacity(), kCap);
+      EXPECT_EQ(buf.capacity(), CAP);
       ASSERT_LE(buf.len(), buf.init_len());
       ASSERT_LE(buf.init_len(), buf.capacity());
       // The cursor's views partition the unfilled space.
-      EXPECT_EQ(cur.capacity(), kCap - buf.len());
+      EXPECT_EQ(cur.capacity(), CAP - buf.len());
       EXPECT_EQ(cur.init_ref().size(), buf.init_len() - buf.len());
-      EXPECT_EQ(cur.uninit_mut().size(), kCap - buf.init_len());
+      EXPECT_EQ(cur.uninit_mut().size(), CAP - buf.init_len());
       EXPECT_EQ(cur.as_mut().data(), storage + buf.len());
       EXPECT_EQ(buf.filled().data(), storage);
     }
@@ -88,7 +88,7 @@ TEST(BorrowedBuf, LengthsStayInOrderThroughEveryOperation) {
 
 TEST(BorrowedBuf, EnsureInitZeroesOnlyWhatWasNeverInitialised) {
   u8 storage[8];
-  memset(storage, kGarbage, sizeof storage);
+  memset(storage, GARBAGE, sizeof storage);
   BorrowedBuf buf = BorrowedBuf::uninit(vorx::Slice<u8>(storage, sizeof storage));
   buf.unfilled().append(vorx::Slice<const u8>(reinterpret_cast<const u8*>("ab"), 2)).set_init(2);
   buf.unfilled().ensure_init();

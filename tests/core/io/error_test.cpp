@@ -16,7 +16,7 @@ using vorx::core::io::StaticMessage;
 namespace io = vorx::core::io;
 namespace osf = vorx::core::io::error::os_functions;
 
-u64 bits(const Error& e) { return io::detail::ErrorAccess::bits(e); }
+u64 bits(const Error& e) { return io::internal::ErrorAccess::bits(e); }
 
 TEST(ErrorKind, NamesAndDescriptionsFollowTheValueOrder) {
   struct Case {
@@ -76,7 +76,7 @@ TEST(ErrorKind, NamesAndDescriptionsFollowTheValueOrder) {
       {__LINE__, ErrorKind::Uncategorized, 43, "Uncategorized", "uncategorized error"},
   };
   static_assert(sizeof(ErrorKind) == 1);
-  ASSERT_EQ(std::size(cases), io::kErrorKindCount);
+  ASSERT_EQ(std::size(cases), io::ERROR_KIND_COUNT);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(static_cast<int>(c.kind), c.value);
@@ -131,7 +131,7 @@ TEST_F(DefaultOsFunctions, QueriesOfEachForm) {
 
 // A record that decodes by a rule of its own, to show that the OS form asks
 // whatever is installed.
-const osf::OsFunctions kTestRecord{
+const osf::OsFunctions TEST_RECORD{
     [](vorx::i32, vorx::core::fmt::Formatter&) -> vorx::core::fmt::Result { return vorx::Ok(); },
     [](vorx::i32 code) { return code == 99 ? ErrorKind::TimedOut : ErrorKind::Other; },
     [](vorx::i32 code) { return code == 99; },
@@ -141,7 +141,7 @@ TEST_F(DefaultOsFunctions, OsFormAsksTheInstalledRecord) {
   const Error e = Error::from_raw_os_error(99);
   EXPECT_EQ(e.kind(), ErrorKind::Uncategorized);
   EXPECT_FALSE(e.is_interrupted());
-  osf::set_functions(&kTestRecord);
+  osf::set_functions(&TEST_RECORD);
   EXPECT_EQ(e.kind(), ErrorKind::TimedOut);
   EXPECT_TRUE(e.is_interrupted());
   EXPECT_EQ(Error::from_raw_os_error(98).kind(), ErrorKind::Other);

@@ -22,17 +22,17 @@ using vorx::testing::utf8::ours;
 using vorx::testing::utf8::reference;
 
 // Bytes at the edges of every range the rules care about.
-const u8 kInteresting[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF,
+const u8 INTERESTING[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF,
                            0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF};
 
 TEST(FromUtf8, EveryShortSequenceAgreesWithTheReference) {
   std::vector<u8> s;
   for (usize len = 1; len <= 4; ++len) {
     usize count = 1;
-    for (usize k = 0; k < len; ++k) count *= std::size(kInteresting);
+    for (usize k = 0; k < len; ++k) count *= std::size(INTERESTING);
     for (usize n = 0; n < count; ++n) {
       s.clear();
-      for (usize k = 0, m = n; k < len; ++k, m /= std::size(kInteresting)) s.push_back(kInteresting[m % std::size(kInteresting)]);
+      for (usize k = 0, m = n; k < len; ++k, m /= std::size(INTERESTING)) s.push_back(INTERESTING[m % std::size(INTERESTING)]);
       ASSERT_EQ(ours(s), reference(s)) << "sequence number " << n << " of length " << len;
     }
   }

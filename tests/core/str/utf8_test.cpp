@@ -18,7 +18,7 @@ TEST(Utf8, EveryScalarValueRoundTrips) {
   usize checked = 0;
   for (u32 v = 0; v <= 0x10FFFF; ++v) {
     if (v == 0xD800) v = 0xE000;
-    char buf[utf8::kMaxLen];
+    char buf[utf8::MAX_LEN];
     const usize n = utf8::encode(static_cast<char32_t>(v), buf);
     ASSERT_EQ(n, utf8::len(static_cast<char32_t>(v))) << std::hex << v;
     ASSERT_EQ(utf8::width(static_cast<vorx::u8>(buf[0])), n) << std::hex << v;
@@ -38,7 +38,7 @@ TEST(Utf8, ValuesThatAreNotScalarEncodeAsReplacement) {
   for (u32 v : {0xD800u, 0xDBFFu, 0xDC00u, 0xDFFFu, 0x110000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
     SCOPED_TRACE(v);
     EXPECT_FALSE(utf8::is_scalar_value(v));
-    char buf[utf8::kMaxLen + 4];
+    char buf[utf8::MAX_LEN + 4];
     std::memset(buf, '#', sizeof buf);
     const usize n = utf8::encode(static_cast<char32_t>(v), buf);
     EXPECT_EQ(std::string(buf, n), "\xEF\xBF\xBD");

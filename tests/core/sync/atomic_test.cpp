@@ -14,7 +14,7 @@ using namespace vorx;
 using core::sync::Atomic;
 using core::sync::MemoryOrder;
 
-constexpr MemoryOrder kOrders[] = {MemoryOrder::relaxed, MemoryOrder::acquire, MemoryOrder::release,
+constexpr MemoryOrder ORDERS[] = {MemoryOrder::relaxed, MemoryOrder::acquire, MemoryOrder::release,
                                    MemoryOrder::acq_rel, MemoryOrder::seq_cst};
 
 // The layouts other code relies on (the futex words, the counts of the
@@ -42,7 +42,7 @@ TEST(Atomic, DefaultConstructionHoldsZero) {
 
 TEST(Atomic, LoadStoreAndExchangeUnderEveryOrder) {
   Atomic<u32> word{1};
-  for (MemoryOrder order : kOrders) {
+  for (MemoryOrder order : ORDERS) {
     SCOPED_TRACE(int(order));
     const MemoryOrder load = order == MemoryOrder::release || order == MemoryOrder::acq_rel
                                  ? MemoryOrder::acquire
@@ -92,7 +92,7 @@ TEST(Atomic, SuccessOrderCoversAStrongerFailureOrder) {
 TEST(Atomic, CompareExchangeSucceedsOnlyOnTheExpectedValue) {
   // Every success order with the one-order form, whose failure order drops
   // the release half, and the two-order form.
-  for (MemoryOrder order : kOrders) {
+  for (MemoryOrder order : ORDERS) {
     SCOPED_TRACE(int(order));
     Atomic<u64> word{10};
     u64 expected = 11;
@@ -138,7 +138,7 @@ TEST(Atomic, ReadModifyWriteReturnsThePreviousValueAndWraps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    for (MemoryOrder order : kOrders) {
+    for (MemoryOrder order : ORDERS) {
       Atomic<u8> word{c.initial};
       EXPECT_EQ((word.*c.op)(c.arg, order), c.initial);
       EXPECT_EQ(word.load(), c.after);
@@ -151,14 +151,14 @@ TEST(Atomic, ReadModifyWriteReturnsThePreviousValueAndWraps) {
 }
 
 TEST(Atomic, ConcurrentIncrementsAreNeverLost) {
-  constexpr int kThreads = 4;
-  constexpr usize kEach = 20000;
+  constexpr int THREADS = 4;
+  constexpr usize EACH = 20000;
   Atomic<usize> added{0};
   Atomic<usize> exchanged{0};
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t)
+  for (int t = 0; t < THREADS; ++t)
     threads.emplace_back([&] {
-      for (usize i = 0; i < kEach; ++i) {
+      for (usize i = 0; i < EACH; ++i) {
         added.fetch_add(1, MemoryOrder::relaxed);
         usize seen = exchanged.load(MemoryOrder::relaxed);
         while (!exchanged.compare_exchange_weak(seen, seen + 1, MemoryOrder::relaxed)) {
@@ -166,8 +166,8 @@ TEST(Atomic, ConcurrentIncrementsAreNeverLost) {
       }
     });
   for (std::thread& t : threads) t.join();
-  EXPECT_EQ(added.load(), kThreads * kEach);
-  EXPECT_EQ(exchanged.load(), kThreads * kEach);
+  EXPECT_EQ(added.load(), THREADS * EACH);
+  EXPECT_EQ(exchanged.load(), THREADS * EACH);
 }
 
 TEST(Atomic, ReleaseStorePublishesToAnAcquireLoad) {

@@ -10,7 +10,7 @@ namespace {
 using vorx::u64;
 using vorx::core::time::Duration;
 
-constexpr u64 kU64Max = ~u64{0};
+constexpr u64 U64_MAX = ~u64{0};
 
 struct Case {
   int line;
@@ -73,8 +73,8 @@ TEST(DurationDebug, PrecisionZeroLooksAtTheIntegerPart) {
       {__LINE__, Duration::from_nanos(1'500), "2\u00b5s"},
       {__LINE__, Duration::from_nanos(2'500), "2\u00b5s"},
       {__LINE__, Duration::MAX, "18446744073709551616s"},
-      {__LINE__, Duration(kU64Max, 500'000'000), "18446744073709551616s"},  // tie, odd
-      {__LINE__, Duration(kU64Max - 1, 500'000'000), "18446744073709551614s"},  // tie, even
+      {__LINE__, Duration(U64_MAX, 500'000'000), "18446744073709551616s"},  // tie, odd
+      {__LINE__, Duration(U64_MAX - 1, 500'000'000), "18446744073709551614s"},  // tie, even
   };
   check(std::begin(cases), std::end(cases), [](const Duration& d) { return vorx::format<"{:.0?}">(d); });
 }

@@ -14,7 +14,7 @@ using vorx::u128;
 using vorx::core::time::Duration;
 using vorx::core::time::TryFromFloatSecsError;
 
-constexpr u64 kU64Max = std::numeric_limits<u64>::max();
+constexpr u64 U64_MAX = std::numeric_limits<u64>::max();
 
 struct Span {
   u64 secs;
@@ -36,18 +36,18 @@ TEST(Duration, ConstructorsNormalise) {
       {__LINE__, Duration(5, 1'500'000'000), {6, 500'000'000}},
       {__LINE__, Duration(0, 999'999'999), {0, 999'999'999}},
       {__LINE__, Duration(0, 4'294'967'295u), {4, 294'967'295}},
-      {__LINE__, Duration(kU64Max, 999'999'999), {kU64Max, 999'999'999}},
-      {__LINE__, Duration::from_secs(kU64Max), {kU64Max, 0}},
+      {__LINE__, Duration(U64_MAX, 999'999'999), {U64_MAX, 999'999'999}},
+      {__LINE__, Duration::from_secs(U64_MAX), {U64_MAX, 0}},
       {__LINE__, Duration::from_millis(1'234), {1, 234'000'000}},
-      {__LINE__, Duration::from_millis(kU64Max), {kU64Max / 1000, 615'000'000}},
+      {__LINE__, Duration::from_millis(U64_MAX), {U64_MAX / 1000, 615'000'000}},
       {__LINE__, Duration::from_micros(1'000'001), {1, 1'000}},
-      {__LINE__, Duration::from_nanos(kU64Max), {18'446'744'073, 709'551'615}},
+      {__LINE__, Duration::from_nanos(U64_MAX), {18'446'744'073, 709'551'615}},
       {__LINE__, Duration::from_mins(2), {120, 0}},
       {__LINE__, Duration::from_hours(1), {3'600, 0}},
       {__LINE__, Duration::from_days(1), {86'400, 0}},
       {__LINE__, Duration::from_weeks(1), {604'800, 0}},
       {__LINE__, Duration::ZERO, {0, 0}},
-      {__LINE__, Duration::MAX, {kU64Max, 999'999'999}},
+      {__LINE__, Duration::MAX, {U64_MAX, 999'999'999}},
       {__LINE__, Duration::SECOND, {1, 0}},
       {__LINE__, Duration::MILLISECOND, {0, 1'000'000}},
       {__LINE__, Duration::MICROSECOND, {0, 1'000}},
@@ -67,7 +67,7 @@ TEST(Duration, UnitViews) {
   EXPECT_EQ(d.as_micros(), u128{3'123'456});
   EXPECT_EQ(d.as_nanos(), u128{3'123'456'789});
   // The largest span needs more than 64 bits of nanoseconds.
-  EXPECT_EQ(Duration::MAX.as_nanos(), u128{kU64Max} * 1'000'000'000 + 999'999'999);
+  EXPECT_EQ(Duration::MAX.as_nanos(), u128{U64_MAX} * 1'000'000'000 + 999'999'999);
   EXPECT_TRUE(Duration::ZERO.is_zero());
   EXPECT_FALSE(Duration::NANOSECOND.is_zero());
 }
@@ -90,12 +90,12 @@ TEST(Duration, CheckedAndSaturatingArithmetic) {
     Span want;          // the checked result when some
     Span saturated;     // the saturating result (Add, Sub, Mul)
   };
-  const Span kMax{kU64Max, 999'999'999};
+  const Span MAX{U64_MAX, 999'999'999};
   const Case cases[] = {
       {__LINE__, Op::Add, Duration(1, 600'000'000), Duration(2, 500'000'000), 0, true, {4, 100'000'000}, {4, 100'000'000}},
-      {__LINE__, Op::Add, Duration::MAX, Duration::NANOSECOND, 0, false, {}, kMax},
-      {__LINE__, Op::Add, Duration(kU64Max, 0), Duration(0, 999'999'999), 0, true, kMax, kMax},
-      {__LINE__, Op::Add, Duration(kU64Max, 1), Duration(0, 999'999'999), 0, false, {}, kMax},
+      {__LINE__, Op::Add, Duration::MAX, Duration::NANOSECOND, 0, false, {}, MAX},
+      {__LINE__, Op::Add, Duration(U64_MAX, 0), Duration(0, 999'999'999), 0, true, MAX, MAX},
+      {__LINE__, Op::Add, Duration(U64_MAX, 1), Duration(0, 999'999'999), 0, false, {}, MAX},
       {__LINE__, Op::Sub, Duration(2, 100), Duration(1, 200), 0, true, {0, 999'999'900}, {0, 999'999'900}},
       {__LINE__, Op::Sub, Duration(1, 0), Duration(1, 0), 0, true, {0, 0}, {0, 0}},
       {__LINE__, Op::Sub, Duration(0, 100), Duration(0, 200), 0, false, {}, {0, 0}},
@@ -103,15 +103,15 @@ TEST(Duration, CheckedAndSaturatingArithmetic) {
       {__LINE__, Op::Sub, Duration(1, 0), Duration(0, 1), 0, true, {0, 999'999'999}, {0, 999'999'999}},
       {__LINE__, Op::Mul, Duration(1, 500'000'001), {}, 3, true, {4, 500'000'003}, {4, 500'000'003}},
       {__LINE__, Op::Mul, Duration(0, 999'999'999), {}, 4'294'967'295u, true, {4'294'967'290, 705'032'705}, {4'294'967'290, 705'032'705}},
-      {__LINE__, Op::Mul, Duration(kU64Max / 2 + 1, 0), {}, 2, false, {}, kMax},
-      {__LINE__, Op::Mul, Duration(kU64Max, 500'000'000), {}, 1, true, {kU64Max, 500'000'000}, {kU64Max, 500'000'000}},
-      {__LINE__, Op::Mul, Duration(kU64Max / 2, 500'000'000), {}, 2, true, {kU64Max, 0}, {kU64Max, 0}},
-      {__LINE__, Op::Mul, Duration(kU64Max / 2, 500'000'000), {}, 3, false, {}, kMax},
+      {__LINE__, Op::Mul, Duration(U64_MAX / 2 + 1, 0), {}, 2, false, {}, MAX},
+      {__LINE__, Op::Mul, Duration(U64_MAX, 500'000'000), {}, 1, true, {U64_MAX, 500'000'000}, {U64_MAX, 500'000'000}},
+      {__LINE__, Op::Mul, Duration(U64_MAX / 2, 500'000'000), {}, 2, true, {U64_MAX, 0}, {U64_MAX, 0}},
+      {__LINE__, Op::Mul, Duration(U64_MAX / 2, 500'000'000), {}, 3, false, {}, MAX},
       {__LINE__, Op::Div, Duration(3, 0), {}, 2, true, {1, 500'000'000}, {}},
       {__LINE__, Op::Div, Duration(1, 1), {}, 3, true, {0, 333'333'333}, {}},
       {__LINE__, Op::Div, Duration::MAX, {}, 4'294'967'295u, true, {4'294'967'297, 0}, {}},
       {__LINE__, Op::Div, Duration(7, 0), {}, 4, true, {1, 750'000'000}, {}},
-      {__LINE__, Op::Div, Duration(kU64Max, 999'999'999), {}, 1'000, true, {kU64Max / 1'000, 615'999'999}, {}},
+      {__LINE__, Op::Div, Duration(U64_MAX, 999'999'999), {}, 1'000, true, {U64_MAX / 1'000, 615'999'999}, {}},
       {__LINE__, Op::Div, Duration(1, 0), {}, 0, false, {}, {}},
   };
   for (const Case& c : cases) {
@@ -161,12 +161,12 @@ TEST(Duration, AbsDiffAndCompoundAssignment) {
 
 TEST(DurationDeathTest, PanicsWithFixedTexts) {
   // The panic names the caller's line.
-  EXPECT_DEATH(Duration(kU64Max, 1'000'000'000),
+  EXPECT_DEATH(Duration(U64_MAX, 1'000'000'000),
                "duration_test.cpp:" + std::to_string(__LINE__ - 1) + ":[0-9]+:\noverflow in Duration::new");
-  EXPECT_DEATH(Duration::from_mins(kU64Max / 60 + 1), "overflow in Duration::from_mins");
-  EXPECT_DEATH(Duration::from_hours(kU64Max / 3600 + 1), "overflow in Duration::from_hours");
-  EXPECT_DEATH(Duration::from_days(kU64Max / 86400 + 1), "overflow in Duration::from_days");
-  EXPECT_DEATH(Duration::from_weeks(kU64Max / 604800 + 1), "overflow in Duration::from_weeks");
+  EXPECT_DEATH(Duration::from_mins(U64_MAX / 60 + 1), "overflow in Duration::from_mins");
+  EXPECT_DEATH(Duration::from_hours(U64_MAX / 3600 + 1), "overflow in Duration::from_hours");
+  EXPECT_DEATH(Duration::from_days(U64_MAX / 86400 + 1), "overflow in Duration::from_days");
+  EXPECT_DEATH(Duration::from_weeks(U64_MAX / 604800 + 1), "overflow in Duration::from_weeks");
   EXPECT_DEATH(Duration::MAX + Duration::NANOSECOND,
                "duration_test.cpp:" + std::to_string(__LINE__ - 1) + ":[0-9]+:\noverflow when adding durations");
   EXPECT_DEATH(Duration::ZERO - Duration::NANOSECOND, "overflow when subtracting durations");

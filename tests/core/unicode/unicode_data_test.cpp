@@ -81,10 +81,10 @@ TEST(UnicodeData, Properties) {
 // low 11, long ranges split.
 TEST(RangeTable, Boundaries) {
   constexpr u32 table[] = {
-      (5u << kRangeLenBits) | 0,          // {5}
-      (10u << kRangeLenBits) | 2047,      // 10 .. 2057
-      (2058u << kRangeLenBits) | 41,      // 2058 .. 2099 (the split continuation)
-      (0x10FFFFu << kRangeLenBits) | 0,   // the last scalar value
+      (5u << RANGE_LEN_BITS) | 0,          // {5}
+      (10u << RANGE_LEN_BITS) | 2047,      // 10 .. 2057
+      (2058u << RANGE_LEN_BITS) | 41,      // 2058 .. 2099 (the split continuation)
+      (0x10FFFFu << RANGE_LEN_BITS) | 0,   // the last scalar value
   };
   struct Row {
     u32 c;

@@ -31,7 +31,7 @@ struct LossyCase {
   std::string debug;
 };
 
-const LossyCase kLossy[] = {
+const LossyCase LOSSY[] = {
     {__LINE__, "a\xFF" "b", "a" + R + "b", "\"a\\xFFb\""},
     // A truncated four-byte sequence, a truncated three-byte one, a lone
     // lead before ASCII, lone continuation bytes.
@@ -56,7 +56,7 @@ const LossyCase kLossy[] = {
 };
 
 TEST(OsStrText, LossyDisplayAndEscapedDebug) {
-  for (const LossyCase& c : kLossy) {
+  for (const LossyCase& c : LOSSY) {
     SCOPED_TRACE(c.line);
     const OsStr s = os(c.bytes);
     EXPECT_EQ(str(vorx::format<"{}">(s.display())), c.display);

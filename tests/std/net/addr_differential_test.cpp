@@ -92,11 +92,11 @@ bool c_parse(const std::string& s, Raw& out) {
 // Texts mutated from real addresses: characters replaced, inserted and
 // removed from the grammar's own alphabet.
 std::string mutate(std::string s, std::mt19937_64& rng) {
-  static const char kAlphabet[] = "0123456789abcdefABCDEF:.x";
+  static const char ALPHABET[] = "0123456789abcdefABCDEF:.x";
   const int edits = 1 + int(rng() % 3);
   for (int e = 0; e < edits; ++e) {
     const size_t at = s.empty() ? 0 : size_t(rng() % (s.size() + 1));
-    const char c = kAlphabet[rng() % (sizeof kAlphabet - 1)];
+    const char c = ALPHABET[rng() % (sizeof ALPHABET - 1)];
     switch (rng() % 3) {
       case 0: if (at < s.size()) s[at] = c; break;
       case 1: s.insert(s.begin() + long(at), c); break;

@@ -19,7 +19,7 @@ using vorx::testing::mask_thread_ids;
 using vorx::testing::ProgramOptions;
 using vorx::testing::run_program;
 
-const std::string kHint = "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n";
+const std::string HINT = "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n";
 
 std::string report(const std::string& name, const std::string& message,
                    const std::string& location = "prog.cpp:1:2") {
@@ -58,23 +58,23 @@ void check(const Case& c) {
 
 TEST(PanicReports, DefaultHook) {
   const Case cases[] = {
-      {__LINE__, "static", nullptr, 0, "caught: boom\n", main_report("boom") + kHint},
-      {__LINE__, "formatted", nullptr, 0, "caught: 7 is \"seven\"\n", main_report("7 is \"seven\"") + kHint},
+      {__LINE__, "static", nullptr, 0, "caught: boom\n", main_report("boom") + HINT},
+      {__LINE__, "formatted", nullptr, 0, "caught: 7 is \"seven\"\n", main_report("7 is \"seven\"") + HINT},
       {__LINE__, "raise", nullptr, 0, "caught: 1 and two\n",
-       report("main", "1 and two", "tests/programs/panic_reports.cpp:177:44") + kHint},
+       report("main", "1 and two", "tests/programs/panic_reports.cpp:177:44") + HINT},
       // Payloads other than text.
-      {__LINE__, "other-payload", nullptr, 0, "caught: Box<dyn Any>\n", main_report("Box<dyn Any>") + kHint},
+      {__LINE__, "other-payload", nullptr, 0, "caught: Box<dyn Any>\n", main_report("Box<dyn Any>") + HINT},
       // Longer than the 512-byte buffer: written in pieces, still whole.
       {__LINE__, "long", nullptr, 0, "caught: " + std::string(600, 'x') + "\n",
-       main_report(std::string(600, 'x')) + kHint},
+       main_report(std::string(600, 'x')) + HINT},
       // Thread names: main is the initial thread (recorded when the library
       // loads, whether or not the program starts through the runtime); any
       // other thread is unnamed.
-      {__LINE__, "thread", nullptr, 0, "caught: in a thread\n", report("<unnamed>", "in a thread") + kHint},
-      {__LINE__, "foreign-main", nullptr, 0, "caught: boom\n", report("main", "boom") + kHint},
+      {__LINE__, "thread", nullptr, 0, "caught: in a thread\n", report("<unnamed>", "in a thread") + HINT},
+      {__LINE__, "foreign-main", nullptr, 0, "caught: boom\n", report("main", "boom") + HINT},
       // No catch frame: the unwinder refuses with end-of-stack.
       {__LINE__, "uncaught", nullptr, SIGABRT, "",
-       main_report("boom") + kHint + "fatal runtime error: failed to initiate panic, error 5, aborting\n"},
+       main_report("boom") + HINT + "fatal runtime error: failed to initiate panic, error 5, aborting\n"},
   };
   for (const Case& c : cases) check(c);
 }
@@ -83,9 +83,9 @@ TEST(PanicReports, BacktraceStyleAndHint) {
   const Case cases[] = {
       // Off (unset or "0"): the hint once per process.
       {__LINE__, "twice", nullptr, 0, "caught: first\ncaught: second\n",
-       main_report("first") + kHint + main_report("second")},
+       main_report("first") + HINT + main_report("second")},
       {__LINE__, "twice", "0", 0, "caught: first\ncaught: second\n",
-       main_report("first") + kHint + main_report("second")},
+       main_report("first") + HINT + main_report("second")},
       // Short and Full print a backtrace instead of the hint.
       {__LINE__, "twice", "full", 0, "caught: first\ncaught: second\n",
        main_report("first") + main_report("second")},
@@ -93,12 +93,12 @@ TEST(PanicReports, BacktraceStyleAndHint) {
        main_report("first") + main_report("second")},
       // set_backtrace_style overrides the environment.
       {__LINE__, "set-style-off", "full", 0, "caught: first\ncaught: second\n",
-       main_report("first") + kHint + main_report("second")},
+       main_report("first") + HINT + main_report("second")},
       // A panic during a panic chooses the full style: no hint for it, and
       // the hint is still pending for the next ordinary panic.
       {__LINE__, "nested", nullptr, 0,
        "caught: second panic, from a destructor\ncaught: first, resumed\ncaught: third\n",
-       main_report("second panic, from a destructor") + main_report("third") + kHint},
+       main_report("second panic, from a destructor") + main_report("third") + HINT},
   };
   for (const Case& c : cases) check(c);
 }
@@ -137,10 +137,10 @@ TEST(PanicReports, Hooks) {
       // default hook.
       {__LINE__, "take-default", nullptr, 0,
        "replaced\ncaught: under the replacement\ncaught: under the taken default\n",
-       main_report("under the taken default") + kHint},
+       main_report("under the taken default") + HINT},
       // take_hook returns the hook that was set and restores the default.
       {__LINE__, "take-set", nullptr, 0, "caught: default again\nmy hook: called by hand\n",
-       main_report("default again") + kHint},
+       main_report("default again") + HINT},
       // The message is formatted once, however often the hook looks at it.
       {__LINE__, "format-once", nullptr, 0, "counted\ncounted\ncaught: counted\nformatted 1 time(s)\n", ""},
   };
@@ -148,18 +148,18 @@ TEST(PanicReports, Hooks) {
 }
 
 TEST(PanicReports, AbortPaths) {
-  const std::string kInHook = "thread panicked while processing panic. aborting.\n";
+  const std::string IN_HOOK = "thread panicked while processing panic. aborting.\n";
   const Case cases[] = {
-      {__LINE__, "hook-panics", nullptr, SIGABRT, "", "panicked at prog.cpp:1:2:\nfrom the hook\n" + kInHook},
+      {__LINE__, "hook-panics", nullptr, SIGABRT, "", "panicked at prog.cpp:1:2:\nfrom the hook\n" + IN_HOOK},
       // A formatted message is not rendered on this path: its line is empty.
-      {__LINE__, "hook-panics-formatted", nullptr, SIGABRT, "", "panicked at prog.cpp:1:2:\n\n" + kInHook},
-      {__LINE__, "hook-resumes", nullptr, SIGABRT, "", kInHook},
+      {__LINE__, "hook-panics-formatted", nullptr, SIGABRT, "", "panicked at prog.cpp:1:2:\n\n" + IN_HOOK},
+      {__LINE__, "hook-resumes", nullptr, SIGABRT, "", IN_HOOK},
       {__LINE__, "always-abort", nullptr, SIGABRT, "", "aborting due to panic at prog.cpp:1:2:\nboom\n"},
       {__LINE__, "always-abort-formatted", nullptr, SIGABRT, "",
        "aborting due to panic at prog.cpp:1:2:\nvalue 42\n"},
       {__LINE__, "resume-always-abort", nullptr, SIGABRT, "", "aborting due to panic\n"},
       {__LINE__, "nounwind", nullptr, SIGABRT, "",
-       main_report("cannot go on, 3") + kHint + "thread caused non-unwinding panic. aborting.\n"},
+       main_report("cannot go on, 3") + HINT + "thread caused non-unwinding panic. aborting.\n"},
   };
   for (const Case& c : cases) check(c);
 }
@@ -178,7 +178,7 @@ TEST(PanicReports, LibraryLocations) {
        ":\ncannot modify the panic hook from a panicking thread\n",
        "caught: cannot modify the panic hook from a panicking thread\ncaught: Box<dyn Any>\n"},
       {__LINE__, "empty-panic", "\nthread 'main' (TID) panicked at vorx/std/panic/begin_panic.cpp:",
-       ":\nexplicit panic\n" + kHint, "caught: explicit panic\n"},
+       ":\nexplicit panic\n" + HINT, "caught: explicit panic\n"},
       // No backtrace and no hint for this one.
       {__LINE__, "nounwind-nobacktrace", "\nthread 'main' (TID) panicked at vorx/core/panicking/",
        ":\nquietly\nthread caused non-unwinding panic. aborting.\n", ""},
@@ -198,7 +198,7 @@ TEST(PanicReports, ThreadNumberIsTheKernelsThreadId) {
   ASSERT_TRUE(r.exited);
   const std::string tid = r.out.substr(0, r.out.find('\n'));
   ASSERT_FALSE(tid.empty());
-  EXPECT_EQ(r.err, "\nthread 'main' (" + tid + ") panicked at prog.cpp:1:2:\nboom\n" + kHint);
+  EXPECT_EQ(r.err, "\nthread 'main' (" + tid + ") panicked at prog.cpp:1:2:\nboom\n" + HINT);
 }
 
 TEST(PanicReports, ConcurrentReportsNeverInterleave) {
@@ -206,9 +206,9 @@ TEST(PanicReports, ConcurrentReportsNeverInterleave) {
   ASSERT_TRUE(r.exited);
   std::string err = mask_thread_ids(r.err);
   // The hint comes once, right after the first report.
-  const size_t hint = err.find(kHint);
+  const size_t hint = err.find(HINT);
   ASSERT_NE(hint, std::string::npos);
-  err.erase(hint, kHint.size());
+  err.erase(hint, HINT.size());
   int counts[6] = {};
   size_t pos = 0;
   while (pos < err.size()) {
@@ -253,7 +253,7 @@ TEST(PanicReports, ShortReportIsOneWrite) {
   const std::vector<std::string> writes = stderr_writes("static");
   ASSERT_EQ(writes.size(), 2u);
   EXPECT_EQ(mask_thread_ids(writes[0]), main_report("boom"));
-  EXPECT_EQ(writes[1], kHint);
+  EXPECT_EQ(writes[1], HINT);
 }
 
 TEST(PanicReports, LongReportIsWrittenPiecewise) {
@@ -262,7 +262,7 @@ TEST(PanicReports, LongReportIsWrittenPiecewise) {
   std::string whole;
   for (size_t i = 0; i + 1 < writes.size(); ++i) whole += writes[i];
   EXPECT_EQ(mask_thread_ids(whole), main_report(std::string(600, 'x')));
-  EXPECT_EQ(writes.back(), kHint);
+  EXPECT_EQ(writes.back(), HINT);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(FormatStringPayload, TakeBoxFormatsWhenNothingWasKept) {
 }
 
 TEST(BeginPanicPayload, GivesTheTextOnce) {
-  panicking::begin_panic_detail::Payload p("once");
+  panicking::internal::Payload p("once");
   EXPECT_EQ(display(p), "once");
   EXPECT_EQ(*p.get().downcast_ref<Str>(), Str("once"));
   EXPECT_TRUE(p.as_str().is_none());
@@ -93,7 +93,7 @@ TEST(BeginPanicPayload, GivesTheTextOnce) {
 
 TEST(BeginPanicPayloadDeathTest, EmptiedPayloadAborts) {
   auto emptied = [] {
-    auto* p = new panicking::begin_panic_detail::Payload("once");
+    auto* p = new panicking::internal::Payload("once");
     (void)AnyBox::from_raw(p->take_box());
     return p;
   };
@@ -112,7 +112,7 @@ struct Counted {
 TEST(RewrapBox, HandsTheInnerPayloadOverUnchanged) {
   core::RawAny inner = AnyBox::make(Counted()).into_raw();
   {
-    panicking::resume_unwind_detail::RewrapBox p(inner);
+    panicking::internal::RewrapBox p(inner);
     EXPECT_EQ(display(p), "Box<dyn Any>");
     EXPECT_TRUE(p.as_str().is_none());
     EXPECT_EQ(p.get().data, inner.data);
@@ -127,7 +127,7 @@ TEST(RewrapBox, HandsTheInnerPayloadOverUnchanged) {
 }
 
 TEST(RewrapBox, ReleasesAPayloadNeverTaken) {
-  { panicking::resume_unwind_detail::RewrapBox p(AnyBox::make(Counted()).into_raw()); }
+  { panicking::internal::RewrapBox p(AnyBox::make(Counted()).into_raw()); }
   EXPECT_EQ(Counted::alive, 0);
 }
 

@@ -58,7 +58,7 @@ struct ComponentsCase {
   std::string_view path;
   List want;
 };
-const ComponentsCase kComponents[] = {
+const ComponentsCase COMPONENTS[] = {
     {__LINE__, "", {}},
     {__LINE__, "/", {"/"}},
     {__LINE__, "//", {"/"}},
@@ -82,7 +82,7 @@ const ComponentsCase kComponents[] = {
 };
 
 TEST(Components, ForwardAndBackwardAgree) {
-  for (const ComponentsCase& c : kComponents) {
+  for (const ComponentsCase& c : COMPONENTS) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(forward(c.path), c.want);
     EXPECT_EQ(backward(c.path), c.want);
@@ -127,11 +127,11 @@ TEST(Components, AsPathSpansWhatRemains) {
   }
 }
 
-const char* const kNone = "<none>";
+const char* const NONE = "<none>";
 
 template <class T>
 std::string opt(const vorx::Option<T>& o) {
-  return o.is_some() ? str(*o) : kNone;
+  return o.is_some() ? str(*o) : NONE;
 }
 
 TEST(PathQueries, OnTrickyPaths) {
@@ -140,7 +140,7 @@ TEST(PathQueries, OnTrickyPaths) {
     std::string_view path;
     std::string parent, file_name, file_stem, file_prefix, extension;
   };
-  const std::string N = kNone;
+  const std::string N = NONE;
   const Case cases[] = {
       {__LINE__, "", N, N, N, N, N},
       {__LINE__, "/", N, N, N, N, N},
@@ -182,20 +182,20 @@ TEST(PathQueries, PrefixesAndSuffixes) {
     int line;
     std::string_view path, base;
     bool starts, ends;
-    std::string stripped;  // kNone when strip_prefix fails
+    std::string stripped;  // NONE when strip_prefix fails
   };
   const Case cases[] = {
       {__LINE__, "/etc/passwd", "/etc", true, false, "passwd"},
       {__LINE__, "/etc/passwd", "/etc/", true, false, "passwd"},
       {__LINE__, "/etc/passwd", "/etc/passwd/", true, true, ""},
-      {__LINE__, "/etc/passwd", "/e", false, false, kNone},
-      {__LINE__, "/etc/passwd", "passwd", false, true, kNone},
-      {__LINE__, "/etc/passwd", "etc/passwd", false, true, kNone},
+      {__LINE__, "/etc/passwd", "/e", false, false, NONE},
+      {__LINE__, "/etc/passwd", "passwd", false, true, NONE},
+      {__LINE__, "/etc/passwd", "etc/passwd", false, true, NONE},
       {__LINE__, "/etc/passwd", "", true, true, "/etc/passwd"},
       {__LINE__, "a//b/./c", "a/b", true, false, "c"},
-      {__LINE__, "./a", "a", false, true, kNone},
-      {__LINE__, "/a", "a", false, true, kNone},
-      {__LINE__, "a/b", "a/b/c", false, false, kNone},
+      {__LINE__, "./a", "a", false, true, NONE},
+      {__LINE__, "/a", "a", false, true, NONE},
+      {__LINE__, "a/b", "a/b/c", false, false, NONE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -203,7 +203,7 @@ TEST(PathQueries, PrefixesAndSuffixes) {
     EXPECT_EQ(p.starts_with(c.base), c.starts);
     EXPECT_EQ(p.ends_with(c.base), c.ends);
     const auto r = p.strip_prefix(c.base);
-    EXPECT_EQ(r.is_ok() ? str(r.value()) : kNone, c.stripped);
+    EXPECT_EQ(r.is_ok() ? str(r.value()) : NONE, c.stripped);
   }
   EXPECT_EQ(str(vorx::format<"{}">(Path("a").strip_prefix("b").error())), "prefix not found");
   EXPECT_EQ(str(vorx::format<"{:?}">(Path("a").strip_prefix("b").error())), "StripPrefixError(())");
@@ -345,18 +345,18 @@ TEST(PathNormalize, LexicalOnly) {
   struct Case {
     int line;
     std::string_view path;
-    std::string want;  // kNone for the error
+    std::string want;  // NONE for the error
   };
   const Case cases[] = {
-      {__LINE__, "", ""},           {__LINE__, "./a/..", "."},     {__LINE__, "/..", kNone},
-      {__LINE__, "a/../..", kNone}, {__LINE__, "a/./b/../c", "a/c"}, {__LINE__, "/a/b/../../c", "/c"},
-      {__LINE__, "../a", kNone},    {__LINE__, "a//b/", "a/b"},   {__LINE__, "/", "/"},
-      {__LINE__, "./..", kNone},    {__LINE__, "a/..", ""},
+      {__LINE__, "", ""},           {__LINE__, "./a/..", "."},     {__LINE__, "/..", NONE},
+      {__LINE__, "a/../..", NONE}, {__LINE__, "a/./b/../c", "a/c"}, {__LINE__, "/a/b/../../c", "/c"},
+      {__LINE__, "../a", NONE},    {__LINE__, "a//b/", "a/b"},   {__LINE__, "/", "/"},
+      {__LINE__, "./..", NONE},    {__LINE__, "a/..", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const auto r = Path(c.path).normalize_lexically();
-    EXPECT_EQ(r.is_ok() ? str(r.value().as_path()) : kNone, c.want);
+    EXPECT_EQ(r.is_ok() ? str(r.value().as_path()) : NONE, c.want);
   }
   EXPECT_EQ(str(vorx::format<"{}">(Path("..").normalize_lexically().error())),
             "parent reference `..` points outside of base directory");

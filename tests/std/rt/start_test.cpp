@@ -19,7 +19,7 @@ std::string masked(const std::string& err) {
   return std::regex_replace(vorx::testing::mask_thread_ids(err), std::regex("(\\.cpp):[0-9]+:[0-9]+:"), "$1:L:C:");
 }
 
-const std::string kHint = "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n";
+const std::string HINT = "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n";
 
 TEST(Start, TheEntryDecidesTheExitCode) {
   struct Case {
@@ -37,7 +37,7 @@ TEST(Start, TheEntryDecidesTheExitCode) {
       {__LINE__, {"result-ok"}, 0, "", ""},
       {__LINE__, {"result-err"}, 1, "", "Error: Kind(NotFound)\n"},
       {__LINE__, {"panic"}, 101, "",
-       "\nthread 'main' (TID) panicked at tests/programs/rt_cases.cpp:L:C:\nentry failed with 42\n" + kHint},
+       "\nthread 'main' (TID) panicked at tests/programs/rt_cases.cpp:L:C:\nentry failed with 42\n" + HINT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -86,7 +86,7 @@ TEST(Start, AnUnknownPolicyByteIsAnInitializationBug) {
   EXPECT_EQ(r.signal, SIGABRT);
   const std::string err = vorx::testing::mask_thread_ids(r.err);
   EXPECT_EQ(err.rfind("\nthread 'main' (TID) panicked at vorx/std/rt/lang_start.cpp:", 0), 0u) << err;
-  const std::string tail = ":\ninternal error: entered unreachable code\n" + kHint +
+  const std::string tail = ":\ninternal error: entered unreachable code\n" + HINT +
                            "fatal runtime error: initialization or cleanup bug, aborting\n";
   ASSERT_GE(err.size(), tail.size());
   EXPECT_EQ(err.substr(err.size() - tail.size()), tail);
@@ -154,7 +154,7 @@ TEST(WithoutStart, OutputIsWrittenAtExitAndTheInitialThreadIsMain) {
   const Case cases[] = {
       {__LINE__, "return", 4, ""},
       {__LINE__, "exit", 5, ""},
-      {__LINE__, "panic", 6, "\nthread 'main' (TID) panicked at tests/programs/no_start.cpp:L:C:\nno start\n" + kHint},
+      {__LINE__, "panic", 6, "\nthread 'main' (TID) panicked at tests/programs/no_start.cpp:L:C:\nno start\n" + HINT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -20,26 +20,26 @@ TEST(Barrier, PartyOfZeroOrOneNeverBlocks) {
 }
 
 TEST(Barrier, EachRoundReleasesTogetherWithOneLeader) {
-  constexpr int kThreads = 6;
-  constexpr int kRounds = 500;
-  Barrier b(kThreads);
+  constexpr int THREADS = 6;
+  constexpr int ROUNDS = 500;
+  Barrier b(THREADS);
   std::atomic<int> leaders{0};
-  std::atomic<int> arrived[kRounds] = {};
+  std::atomic<int> arrived[ROUNDS] = {};
   std::atomic<int> early{0};
   sync_test::within_seconds(120, [&] {
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
+    for (int i = 0; i < THREADS; ++i)
       threads.emplace_back([&] {
-        for (int r = 0; r < kRounds; ++r) {
+        for (int r = 0; r < ROUNDS; ++r) {
           ++arrived[r];
           if (b.wait().is_leader()) ++leaders;
           // Nobody leaves a round before all have arrived in it.
-          if (arrived[r].load() != kThreads) ++early;
+          if (arrived[r].load() != THREADS) ++early;
         }
       });
     for (auto& t : threads) t.join();
   });
-  EXPECT_EQ(leaders.load(), kRounds);
+  EXPECT_EQ(leaders.load(), ROUNDS);
   EXPECT_EQ(early.load(), 0);
 }
 

@@ -66,11 +66,11 @@ TEST(Condvar, NotifyBetweenCounterReadAndSleepIsNotLost) {
 
 TEST(Condvar, PingPongManyRounds) {
   // Two threads hand a token back and forth; a lost wake-up hangs.
-  constexpr int kRounds = 20000;
+  constexpr int ROUNDS = 20000;
   sync::nonpoison::Mutex<int> turn{0};
   sync::nonpoison::Condvar cv;
   auto player = [&](int me) {
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < ROUNDS; ++i) {
       auto g = turn.lock();
       cv.wait_while(g, [me](int& t) { return t != me; });
       *g = 1 - me;
@@ -86,7 +86,7 @@ TEST(Condvar, PingPongManyRounds) {
 }
 
 TEST(Condvar, ProducersAndConsumersCountExactly) {
-  constexpr int kProducers = 4, kConsumers = 4, kItems = 5000;
+  constexpr int PRODUCERS = 4, CONSUMERS = 4, ITEMS = 5000;
   struct Queue {
     long pending = 0;
     long produced = 0;
@@ -97,7 +97,7 @@ TEST(Condvar, ProducersAndConsumersCountExactly) {
   sync::nonpoison::Condvar not_empty;
   sync_test::within_seconds(120, [&] {
     std::vector<std::thread> threads;
-    for (int i = 0; i < kConsumers; ++i)
+    for (int i = 0; i < CONSUMERS; ++i)
       threads.emplace_back([&] {
         for (;;) {
           auto g = q.lock();
@@ -108,9 +108,9 @@ TEST(Condvar, ProducersAndConsumersCountExactly) {
         }
       });
     std::vector<std::thread> producers;
-    for (int i = 0; i < kProducers; ++i)
+    for (int i = 0; i < PRODUCERS; ++i)
       producers.emplace_back([&] {
-        for (int j = 0; j < kItems; ++j) {
+        for (int j = 0; j < ITEMS; ++j) {
           {
             auto g = q.lock();
             ++g->pending;
@@ -125,18 +125,18 @@ TEST(Condvar, ProducersAndConsumersCountExactly) {
     for (auto& t : threads) t.join();
   });
   auto g = q.lock();
-  EXPECT_EQ(g->produced, long{kProducers} * kItems);
-  EXPECT_EQ(g->consumed, long{kProducers} * kItems);
+  EXPECT_EQ(g->produced, long{PRODUCERS} * ITEMS);
+  EXPECT_EQ(g->consumed, long{PRODUCERS} * ITEMS);
   EXPECT_EQ(g->pending, 0);
 }
 
 TEST(Condvar, NotifyAllWakesEverySleeper) {
-  constexpr int kWaiters = 6;
+  constexpr int WAITERS = 6;
   sync::poison::Mutex<int> m{0};
   sync::poison::Condvar cv;
   std::atomic<int> asleep{0};
   std::vector<std::thread> threads;
-  for (int i = 0; i < kWaiters; ++i)
+  for (int i = 0; i < WAITERS; ++i)
     threads.emplace_back([&] {
       auto g = std::move(m.lock().value());
       ++asleep;
@@ -144,11 +144,11 @@ TEST(Condvar, NotifyAllWakesEverySleeper) {
       ASSERT_TRUE(woke.is_ok());
       ++*woke.value();
     });
-  ASSERT_TRUE(eventually([&] { return asleep == kWaiters; }));
+  ASSERT_TRUE(eventually([&] { return asleep == WAITERS; }));
   *m.lock().value() = 1;
   cv.notify_all();
   for (auto& t : threads) t.join();
-  EXPECT_EQ(*m.lock().value(), 1 + kWaiters);
+  EXPECT_EQ(*m.lock().value(), 1 + WAITERS);
 }
 
 using core::time::Duration;

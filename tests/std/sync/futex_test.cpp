@@ -87,12 +87,12 @@ TEST(Futex, WakeReportsWhetherSomebodySlept) {
 }
 
 TEST(Futex, WakeAllWakesEverySleeper) {
-  constexpr int kSleepers = 4;
+  constexpr int SLEEPERS = 4;
   Futex word{0};
   std::atomic<int> asleep{0}, done{0};
-  pid_t tids[kSleepers] = {};
-  std::thread threads[kSleepers];
-  for (int i = 0; i < kSleepers; ++i)
+  pid_t tids[SLEEPERS] = {};
+  std::thread threads[SLEEPERS];
+  for (int i = 0; i < SLEEPERS; ++i)
     threads[i] = std::thread([&, i] {
       tids[i] = sync_test::gettid_now();
       ++asleep;
@@ -100,7 +100,7 @@ TEST(Futex, WakeAllWakesEverySleeper) {
       ++done;
     });
   ASSERT_TRUE(eventually([&] {
-    if (asleep != kSleepers) return false;
+    if (asleep != SLEEPERS) return false;
     for (pid_t t : tids)
       if (!is_sleeping(t)) return false;
     return true;
@@ -108,7 +108,7 @@ TEST(Futex, WakeAllWakesEverySleeper) {
   word.store(1);
   futex_wake_all(word);
   for (auto& t : threads) t.join();
-  EXPECT_EQ(done.load(), kSleepers);
+  EXPECT_EQ(done.load(), SLEEPERS);
 }
 
 // A signal interrupts the wait; the wrapper resumes it instead of returning.

@@ -64,17 +64,17 @@ TEST(FutexMutex, SleeperMarksWordAndKeepsItContendedAfterWaking) {
 TEST(FutexMutex, ExcludesAcrossManyThreads) {
   // A plain counter and a pair that must stay equal: a broken exclusion shows
   // as a lost increment or a torn pair; a lost wake-up as a hang.
-  constexpr int kThreads = 8;
-  constexpr int kIterations = 20000;
+  constexpr int THREADS = 8;
+  constexpr int ITERATIONS = 20000;
   SysMutex m;
   long counter = 0;
   long a = 0, b = 0;
   std::atomic<int> torn{0};
   sync_test::within_seconds(120, [&] {
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
+    for (int i = 0; i < THREADS; ++i)
       threads.emplace_back([&] {
-        for (int j = 0; j < kIterations; ++j) {
+        for (int j = 0; j < ITERATIONS; ++j) {
           m.lock();
           ++counter;
           if (a != b) ++torn;
@@ -85,7 +85,7 @@ TEST(FutexMutex, ExcludesAcrossManyThreads) {
       });
     for (auto& t : threads) t.join();
   });
-  EXPECT_EQ(counter, long{kThreads} * kIterations);
+  EXPECT_EQ(counter, long{THREADS} * ITERATIONS);
   EXPECT_EQ(torn.load(), 0);
   EXPECT_EQ(Access::word(m).load(), 0u);
 }
@@ -107,18 +107,18 @@ TEST(NonpoisonMutex, GuardGivesAccessAndReleasesOnce) {
 }
 
 TEST(NonpoisonMutex, StressCountsExactly) {
-  constexpr int kThreads = 8;
-  constexpr int kIterations = 20000;
+  constexpr int THREADS = 8;
+  constexpr int ITERATIONS = 20000;
   sync::nonpoison::Mutex<long> m{0};
   sync_test::within_seconds(120, [&] {
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
+    for (int i = 0; i < THREADS; ++i)
       threads.emplace_back([&] {
-        for (int j = 0; j < kIterations; ++j) *m.lock() += 1;
+        for (int j = 0; j < ITERATIONS; ++j) *m.lock() += 1;
       });
     for (auto& t : threads) t.join();
   });
-  EXPECT_EQ(std::move(m).into_inner(), long{kThreads} * kIterations);
+  EXPECT_EQ(std::move(m).into_inner(), long{THREADS} * ITERATIONS);
 }
 
 // Constant initialisation: usable as a static without a constructor call, and

@@ -53,19 +53,19 @@ struct Pinned {
 };
 
 TEST(OnceLock, GetOrInitFillsOnceAcrossThreads) {
-  constexpr int kThreads = 8;
+  constexpr int THREADS = 8;
   OnceLock<int> cell;
   EXPECT_TRUE(cell.get().is_none());
   std::atomic<int> runs{0};
   std::atomic<int> wrong{0};
   std::vector<std::thread> threads;
-  for (int i = 0; i < kThreads; ++i)
+  for (int i = 0; i < THREADS; ++i)
     threads.emplace_back([&, i] {
       const int& v = cell.get_or_init([&] {
         ++runs;
         return 100 + i;
       });
-      if (v < 100 || v >= 100 + kThreads || &v != &*cell.get()) ++wrong;
+      if (v < 100 || v >= 100 + THREADS || &v != &*cell.get()) ++wrong;
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(runs.load(), 1);

@@ -52,15 +52,15 @@ TEST(Once, WordStartsIncompleteAndEndsComplete) {
 }
 
 TEST(Once, RunsExactlyOnceAmongManyThreads) {
-  constexpr int kThreads = 8;
-  constexpr int kRounds = 200;
-  for (int round = 0; round < kRounds; ++round) {
+  constexpr int THREADS = 8;
+  constexpr int ROUNDS = 200;
+  for (int round = 0; round < ROUNDS; ++round) {
     Once once;
     std::atomic<int> runs{0};
     int value = 0;  // written by the initialiser, read by all afterwards
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
+    for (int i = 0; i < THREADS; ++i)
       threads.emplace_back([&] {
         once.call_once([&] {
           ++runs;

@@ -75,17 +75,17 @@ TEST(ReentrantLock, OtherThreadsWaitForTheOwner) {
 }
 
 TEST(ReentrantLock, ExcludesAcrossThreadsWhileNesting) {
-  constexpr int kThreads = 8;
-  constexpr int kIterations = 5000;
+  constexpr int THREADS = 8;
+  constexpr int ITERATIONS = 5000;
   struct Counter {
     mutable long value = 0;  // guards give const access; the lock serialises
   };
   ReentrantLock<Counter> l;
   sync_test::within_seconds(120, [&] {
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
+    for (int i = 0; i < THREADS; ++i)
       threads.emplace_back([&] {
-        for (int j = 0; j < kIterations; ++j) {
+        for (int j = 0; j < ITERATIONS; ++j) {
           auto outer = l.lock();
           auto nested = l.lock();
           ++nested->value;
@@ -93,7 +93,7 @@ TEST(ReentrantLock, ExcludesAcrossThreadsWhileNesting) {
       });
     for (auto& t : threads) t.join();
   });
-  EXPECT_EQ(l.get_mut().value, long{kThreads} * kIterations);
+  EXPECT_EQ(l.get_mut().value, long{THREADS} * ITERATIONS);
 }
 
 TEST(ReentrantLock, ThreadGetsItsIdFromTheLockBeforeAnyHandle) {

@@ -138,16 +138,16 @@ TEST(FutexRwLock, WaitingWriterKeepsNewReadersOutUntilItHasHadItsTurn) {
 
 TEST(FutexRwLock, ReadersAndWritersStress) {
   // Writers move two fields together; readers must never see them apart.
-  constexpr int kThreads = 8;
-  constexpr int kIterations = 20000;
+  constexpr int THREADS = 8;
+  constexpr int ITERATIONS = 20000;
   SysRwLock l;
   long a = 0, b = 0;
   std::atomic<long> torn{0}, reads{0};
   sync_test::within_seconds(120, [&] {
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
+    for (int i = 0; i < THREADS; ++i)
       threads.emplace_back([&, i] {
-        for (int j = 0; j < kIterations; ++j) {
+        for (int j = 0; j < ITERATIONS; ++j) {
           if ((j + i) % 4 == 0) {
             l.write();
             ++a;
@@ -164,11 +164,11 @@ TEST(FutexRwLock, ReadersAndWritersStress) {
     for (auto& t : threads) t.join();
   });
   long writes = 0;
-  for (int i = 0; i < kThreads; ++i)
-    for (int j = 0; j < kIterations; ++j) writes += (j + i) % 4 == 0;
+  for (int i = 0; i < THREADS; ++i)
+    for (int j = 0; j < ITERATIONS; ++j) writes += (j + i) % 4 == 0;
   EXPECT_EQ(a, writes);
   EXPECT_EQ(b, writes);
-  EXPECT_EQ(reads.load(), long{kThreads} * kIterations - writes);
+  EXPECT_EQ(reads.load(), long{THREADS} * ITERATIONS - writes);
   EXPECT_EQ(torn.load(), 0);
   EXPECT_EQ(Access::state(l).load(), 0u);
 }

@@ -17,9 +17,9 @@ using vorx::testing::run_program;
 // hand-over must hold either way, and the plain build must really start
 // with one thread.
 #if defined(__SANITIZE_THREAD__)
-constexpr bool kMayStartWithThreads = true;
+constexpr bool MAY_START_WITH_THREADS = true;
 #else
-constexpr bool kMayStartWithThreads = false;
+constexpr bool MAY_START_WITH_THREADS = false;
 #endif
 
 TEST(SingleThreadHandover, ANewThreadMeetsTheWordItWouldHaveMetAnyway) {
@@ -57,7 +57,7 @@ TEST(SingleThreadHandover, ANewThreadMeetsTheWordItWouldHaveMetAnyway) {
     ASSERT_TRUE(r.exited) << r.err;
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const std::string first = "one thread at start: yes\n";
-    if (kMayStartWithThreads && r.out.rfind("one thread at start: no\n", 0) == 0)
+    if (MAY_START_WITH_THREADS && r.out.rfind("one thread at start: no\n", 0) == 0)
       EXPECT_EQ(r.out.substr(first.size() - 1), c.seen);
     else
       EXPECT_EQ(r.out, first + c.seen);

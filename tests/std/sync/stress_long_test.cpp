@@ -19,17 +19,17 @@ using namespace vorx;
 using sync_test::Access;
 using sync_test::within_seconds;
 
-constexpr int kThreads = 16;
+constexpr int THREADS = 16;
 
 TEST(LongStress, MutexUnderHeavyContention) {
-  constexpr int kIterations = 500000;
+  constexpr int ITERATIONS = 500000;
   sys::sync::mutex::futex::Mutex m;
   long counter = 0;
   within_seconds(600, [&] {
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
+    for (int i = 0; i < THREADS; ++i)
       threads.emplace_back([&] {
-        for (int j = 0; j < kIterations; ++j) {
+        for (int j = 0; j < ITERATIONS; ++j) {
           m.lock();
           ++counter;
           m.unlock();
@@ -37,20 +37,20 @@ TEST(LongStress, MutexUnderHeavyContention) {
       });
     for (auto& t : threads) t.join();
   });
-  EXPECT_EQ(counter, long{kThreads} * kIterations);
+  EXPECT_EQ(counter, long{THREADS} * ITERATIONS);
   EXPECT_EQ(Access::word(m).load(), 0u);
 }
 
 TEST(LongStress, RwLockWithFrequentWriters) {
-  constexpr int kIterations = 300000;
+  constexpr int ITERATIONS = 300000;
   sys::sync::rwlock::futex::RwLock l;
   long a = 0, b = 0;
   std::atomic<long> torn{0}, writes{0};
   within_seconds(600, [&] {
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
+    for (int i = 0; i < THREADS; ++i)
       threads.emplace_back([&, i] {
-        for (int j = 0; j < kIterations; ++j) {
+        for (int j = 0; j < ITERATIONS; ++j) {
           if ((i + j) % 8 == 0) {
             l.write();
             ++a;
@@ -75,45 +75,45 @@ TEST(LongStress, RwLockWithFrequentWriters) {
 TEST(LongStress, CondvarRing) {
   // A token travels round a ring of threads; every hand-over is a notify_all
   // that exactly one waiter may act on.
-  constexpr int kLaps = 4000;
+  constexpr int LAPS = 4000;
   sync::nonpoison::Mutex<int> token{0};
   sync::nonpoison::Condvar cv;
   within_seconds(600, [&] {
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
+    for (int i = 0; i < THREADS; ++i)
       threads.emplace_back([&, i] {
-        for (int lap = 0; lap < kLaps; ++lap) {
+        for (int lap = 0; lap < LAPS; ++lap) {
           auto g = token.lock();
-          cv.wait_while(g, [i](int& t) { return t % kThreads != i; });
+          cv.wait_while(g, [i](int& t) { return t % THREADS != i; });
           *g += 1;
           cv.notify_all();
         }
       });
     for (auto& t : threads) t.join();
   });
-  EXPECT_EQ(*token.lock(), kThreads * kLaps);
+  EXPECT_EQ(*token.lock(), THREADS * LAPS);
 }
 
 TEST(LongStress, BarrierRounds) {
-  constexpr int kRounds = 20000;
-  sync::Barrier barrier(kThreads);
+  constexpr int ROUNDS = 20000;
+  sync::Barrier barrier(THREADS);
   std::atomic<int> leaders{0};
   within_seconds(600, [&] {
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
+    for (int i = 0; i < THREADS; ++i)
       threads.emplace_back([&] {
-        for (int r = 0; r < kRounds; ++r)
+        for (int r = 0; r < ROUNDS; ++r)
           if (barrier.wait().is_leader()) ++leaders;
       });
     for (auto& t : threads) t.join();
   });
-  EXPECT_EQ(leaders.load(), kRounds);
+  EXPECT_EQ(leaders.load(), ROUNDS);
 }
 
 TEST(LongStress, OnceLockRaces) {
-  constexpr int kCells = 20000;
+  constexpr int CELLS = 20000;
   within_seconds(600, [&] {
-    for (int c = 0; c < kCells; ++c) {
+    for (int c = 0; c < CELLS; ++c) {
       sync::OnceLock<int> cell;
       std::atomic<int> runs{0};
       std::thread t1([&] { cell.get_or_init([&] { return ++runs; }); });

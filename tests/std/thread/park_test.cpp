@@ -79,7 +79,7 @@ TEST(Park, UnparkPublishesWhatCameBefore) {
   // each park returns on the other's unpark (this parker never returns
   // without a token), and must see what was written before that unpark. A
   // lost wake-up would hang, and the watchdog ends the test.
-  constexpr int kRounds = 20000;
+  constexpr int ROUNDS = 20000;
   thread::park_timeout(Duration::ZERO);  // no token left from before
   int value = 0;
   within_seconds(60, [&] {
@@ -89,7 +89,7 @@ TEST(Park, UnparkPublishesWhatCameBefore) {
     std::thread partner([&] {
       other = Some(thread::current());
       ready.store(true, std::memory_order_release);
-      for (int i = 0; i < kRounds; ++i) {
+      for (int i = 0; i < ROUNDS; ++i) {
         thread::park();
         ASSERT_EQ(value, 2 * i + 1);
         value = 2 * i + 2;
@@ -97,7 +97,7 @@ TEST(Park, UnparkPublishesWhatCameBefore) {
       }
     });
     while (!ready.load(std::memory_order_acquire)) thread::yield_now();
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < ROUNDS; ++i) {
       value = 2 * i + 1;
       other->unpark();
       thread::park();

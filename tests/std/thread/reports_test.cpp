@@ -11,7 +11,7 @@ using vorx::testing::mask_thread_ids;
 using vorx::testing::ProgramOptions;
 using vorx::testing::run_program;
 
-const std::string kBoom =
+const std::string BOOM =
     "panicked at tests/programs/thread_reports.cpp:18:57:\nboom 7\n"
     "note: run with `VORX_BACKTRACE=1` environment variable to display a backtrace\n";
 
@@ -23,12 +23,12 @@ TEST(ThreadReports, ThePanicReportNamesTheThreadAndTheProcessLivesOn) {
     std::string err;
   };
   const Case cases[] = {
-      {__LINE__, "named", "boom 7\n", "\nthread 'worker' (TID) " + kBoom},
-      {__LINE__, "unnamed", "caught\n", "\nthread '<unnamed>' (TID) " + kBoom},
-      {__LINE__, "main", "caught\n", "\nthread 'main' (TID) " + kBoom},
-      {__LINE__, "scope-joined", "joined the panic\nscope returned\n", "\nthread '<unnamed>' (TID) " + kBoom},
+      {__LINE__, "named", "boom 7\n", "\nthread 'worker' (TID) " + BOOM},
+      {__LINE__, "unnamed", "caught\n", "\nthread '<unnamed>' (TID) " + BOOM},
+      {__LINE__, "main", "caught\n", "\nthread 'main' (TID) " + BOOM},
+      {__LINE__, "scope-joined", "joined the panic\nscope returned\n", "\nthread '<unnamed>' (TID) " + BOOM},
       {__LINE__, "scope", "a scoped thread panicked\n",
-       "\nthread '<unnamed>' (TID) " + kBoom +
+       "\nthread '<unnamed>' (TID) " + BOOM +
            "\nthread 'main' (TID) panicked at tests/programs/thread_reports.cpp:31:58:\na scoped thread panicked\n"},
       {__LINE__, "long-name", "a-very-long-thr\na-very-long-thread-name\n", ""},
   };

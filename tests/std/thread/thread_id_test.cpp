@@ -40,13 +40,13 @@ TEST(ThreadId, ExhaustedCounterPanicsAndHandsOutNothing) {
 }
 
 TEST(ThreadId, IdsAreUniqueAcrossThreads) {
-  constexpr int kThreads = 8;
-  constexpr int kPerThread = 10000;
-  std::vector<std::vector<u64>> ids(kThreads);
+  constexpr int THREADS = 8;
+  constexpr int PER_THREAD = 10000;
+  std::vector<std::vector<u64>> ids(THREADS);
   std::vector<std::thread> threads;
-  for (int i = 0; i < kThreads; ++i)
+  for (int i = 0; i < THREADS; ++i)
     threads.emplace_back([&, i] {
-      for (int j = 0; j < kPerThread; ++j) ids[i].push_back(ThreadId::new_id().as_u64());
+      for (int j = 0; j < PER_THREAD; ++j) ids[i].push_back(ThreadId::new_id().as_u64());
       // Each thread's own ids grow.
       EXPECT_TRUE(std::is_sorted(ids[i].begin(), ids[i].end()));
     });

@@ -45,40 +45,40 @@ TEST(ThreadsLong, SpawnAndJoinThousands) {
 }
 
 TEST(ThreadsLong, ManyUnparkersOneParkerLosesNoWakeUp) {
-  constexpr int kProducers = 8;
-  constexpr int kEach = 100000;
+  constexpr int PRODUCERS = 8;
+  constexpr int EACH = 100000;
   within_seconds(600, [] {
     std::atomic<int> done{0};
     const thread::Thread consumer = thread::current();
     std::vector<thread::JoinHandle<void>> producers;
-    for (int p = 0; p < kProducers; ++p)
+    for (int p = 0; p < PRODUCERS; ++p)
       producers.push_back(thread::spawn([&] {
-        for (int i = 0; i < kEach; ++i) {
+        for (int i = 0; i < EACH; ++i) {
           done.fetch_add(1, std::memory_order_release);
           consumer.unpark();
         }
       }));
-    while (done.load(std::memory_order_acquire) != kProducers * kEach) thread::park();
+    while (done.load(std::memory_order_acquire) != PRODUCERS * EACH) thread::park();
     for (auto& h : producers) ASSERT_TRUE(h.join().is_ok());
     thread::park_timeout(core::time::Duration::ZERO);  // the token a late unpark left
   });
 }
 
 TEST(ThreadsLong, TokenOnlyHandOffs) {
-  constexpr int kRounds = 500000;
+  constexpr int ROUNDS = 500000;
   within_seconds(600, [] {
     thread::park_timeout(core::time::Duration::ZERO);  // no token left from before
     int value = 0;
     const thread::Thread main = thread::current();
     auto partner = thread::spawn([&] {
-      for (int i = 0; i < kRounds; ++i) {
+      for (int i = 0; i < ROUNDS; ++i) {
         thread::park();
         ASSERT_EQ(value, 2 * i + 1);
         value = 2 * i + 2;
         main.unpark();
       }
     });
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < ROUNDS; ++i) {
       value = 2 * i + 1;
       partner.thread().unpark();
       thread::park();

@@ -17,7 +17,7 @@ using vorx::time::Duration;
 using vorx::time::Instant;
 using vorx::time::SystemTime;
 
-constexpr u64 kTwoPow63 = u64{1} << 63;
+constexpr u64 TWO_POW63 = u64{1} << 63;
 
 TEST(Timespec, SubtractionBorrowsAndReportsTheOtherWay) {
   struct Case {
@@ -65,8 +65,8 @@ TEST(Timespec, CheckedAddAndSubtractCarryAndOverflow) {
       {__LINE__, {INT64_MIN, 5}, Duration(0, 5), true, {INT64_MIN, 10}, true, {INT64_MIN, 0}},
       // A duration of more than 2^63 s still fits when the seconds are
       // negative enough (or positive enough, for subtraction).
-      {__LINE__, {-1, 0}, Duration(kTwoPow63, 0), true, {INT64_MAX, 0}, false, {0, 0}},
-      {__LINE__, {0, 0}, Duration(kTwoPow63, 0), false, {0, 0}, true, {INT64_MIN, 0}},
+      {__LINE__, {-1, 0}, Duration(TWO_POW63, 0), true, {INT64_MAX, 0}, false, {0, 0}},
+      {__LINE__, {0, 0}, Duration(TWO_POW63, 0), false, {0, 0}, true, {INT64_MIN, 0}},
       {__LINE__, {INT64_MIN, 0}, Duration::MAX, true, {INT64_MAX, 999'999'999}, false, {0, 0}},
       {__LINE__, {INT64_MAX, 999'999'999}, Duration::MAX, false, {0, 0}, true, {INT64_MIN, 0}},
   };
@@ -109,9 +109,9 @@ TEST(Instant, ArithmeticSaturatesOrFailsAsDocumented) {
   EXPECT_TRUE(base.checked_duration_since(later).is_none());
   EXPECT_EQ(later.checked_duration_since(base), vorx::Some(Duration(2, 999'999'600)));
   // 2^63 s no longer fits the clock's seconds.
-  EXPECT_TRUE(base.checked_add(Duration(kTwoPow63, 0)).is_none());
-  EXPECT_TRUE(Instant::now().checked_add(Duration(kTwoPow63, 0)).is_none());
-  EXPECT_TRUE(base.checked_sub(Duration(kTwoPow63, 0)).is_some());
+  EXPECT_TRUE(base.checked_add(Duration(TWO_POW63, 0)).is_none());
+  EXPECT_TRUE(Instant::now().checked_add(Duration(TWO_POW63, 0)).is_none());
+  EXPECT_TRUE(base.checked_sub(Duration(TWO_POW63, 0)).is_some());
   EXPECT_TRUE(base.checked_sub(Duration::MAX).is_none());
   Instant moving = base;
   moving += Duration::SECOND;
@@ -122,7 +122,7 @@ TEST(Instant, ArithmeticSaturatesOrFailsAsDocumented) {
 TEST(InstantDeathTest, OverflowPanics) {
   const Instant now = Instant::now();
   // The panic names the caller's line, not the operator's.
-  EXPECT_DEATH(now + Duration(kTwoPow63, 0),
+  EXPECT_DEATH(now + Duration(TWO_POW63, 0),
                "time_test.cpp:" + std::to_string(__LINE__ - 1) + ":[0-9]+:\noverflow when adding duration to instant");
   EXPECT_DEATH(now - Duration::MAX, "overflow when subtracting duration from instant");
   Instant moving = now;
@@ -175,7 +175,7 @@ TEST(TimespecDeathTest, AClockThatCannotBeReadPanicsWithTheError) {
   EXPECT_DEATH(Timespec::now(static_cast<clockid_t>(-100)),
                "called `Result::unwrap\\(\\)` on an `Err` value: Os \\{ code: 22, kind: InvalidInput, "
                "message: \"Invalid argument\" \\}");
-  EXPECT_DEATH(vorx::sys::time::detail::clock_gave_invalid_timestamp(),
+  EXPECT_DEATH(vorx::sys::time::internal::clock_gave_invalid_timestamp(),
                "called `Result::unwrap\\(\\)` on an `Err` value: Error \\{ kind: InvalidData, message: "
                "\"invalid timestamp\" \\}");
 }

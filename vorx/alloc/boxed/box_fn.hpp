@@ -24,7 +24,7 @@ struct FnTable {
   R (*call)(void* self, A... args);
 };
 
-namespace detail {
+namespace internal {
 // Calls the F at `self`, as an rvalue when `once` is set.
 template <class F, bool once, class R, class... A>
 R call_fn(void* self, A... args) {
@@ -36,7 +36,7 @@ R call_fn(void* self, A... args) {
 }
 template <class F, bool once, class R, class... A>
 inline constexpr FnTable<R, A...> fn_table_for{core::dyn_header<F>(), &call_fn<F, once, R, A...>};
-}  // namespace detail
+}  // namespace internal
 
 template <class Sig>
 class BoxFnOnce;
@@ -54,7 +54,7 @@ class BoxFnOnce<R(A...)> {
     requires std::is_invocable_r_v<R, std::decay_t<F>&&, A...>
   static BoxFnOnce make(F&& f) {
     using Fn = std::decay_t<F>;
-    return BoxFnOnce(DynBox<Table>::make(Fn(std::forward<F>(f)), &detail::fn_table_for<Fn, true, R, A...>));
+    return BoxFnOnce(DynBox<Table>::make(Fn(std::forward<F>(f)), &internal::fn_table_for<Fn, true, R, A...>));
   }
 
   BoxFnOnce(BoxFnOnce&&) noexcept = default;
@@ -81,7 +81,7 @@ class BoxFn<R(A...)> {
     requires std::is_invocable_r_v<R, const std::decay_t<F>&, A...>
   static BoxFn make(F&& f) {
     using Fn = std::decay_t<F>;
-    return BoxFn(DynBox<Table>::make(Fn(std::forward<F>(f)), &detail::fn_table_for<Fn, false, R, A...>));
+    return BoxFn(DynBox<Table>::make(Fn(std::forward<F>(f)), &internal::fn_table_for<Fn, false, R, A...>));
   }
 
   BoxFn(BoxFn&&) noexcept = default;

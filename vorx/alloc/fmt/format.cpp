@@ -6,7 +6,7 @@ namespace vorx::alloc::fmt::format {
 
 namespace {
 
-constexpr usize kSmallLiteralText = 16;
+constexpr usize SMALL_LITERAL_TEXT = 16;
 
 // The sum of the template's literal lengths, and whether a placeholder comes
 // before any literal text.
@@ -46,7 +46,7 @@ LiteralTotal literal_total(const u8* p) noexcept {
 usize estimated_capacity(const core::fmt::Arguments& args) {
   if (auto text = args.as_str(); text.is_some()) return text->size();
   const LiteralTotal t = literal_total(args.template_bytes());
-  if (t.starts_with_placeholder && t.bytes < kSmallLiteralText) return 0;
+  if (t.starts_with_placeholder && t.bytes < SMALL_LITERAL_TEXT) return 0;
   usize doubled;
   if (__builtin_mul_overflow(t.bytes, usize{2}, &doubled)) {
     // No allocation can be that large: report it as the failure it is.

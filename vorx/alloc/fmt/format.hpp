@@ -39,11 +39,11 @@ template <core::fmt::compile::FormatString S, class... Args>
 String format(const Args&... args) {
   using C = core::fmt::compile::Compiled<S>;
   if constexpr (C::is_static) {
-    static_assert(core::fmt::compile::detail::check_arguments<C, Args...>());
+    static_assert(core::fmt::compile::internal::check_arguments<C, Args...>());
     return String::from(Str(C::text.data(), C::text_len));
   } else {
     String out = String::with_capacity(C::string_capacity);
-    core::fmt::compile::detail::render<C>(out, args...)
+    core::fmt::compile::internal::render<C>(out, args...)
         .expect("a formatting trait implementation returned an error when the underlying stream did not");
     return out;
   }

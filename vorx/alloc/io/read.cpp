@@ -13,24 +13,24 @@ using core::Ok;
 namespace {
 
 // Reads are at most this large unless a hint says more is coming.
-constexpr usize kDefaultReadLimit = 8192;
+constexpr usize DEFAULT_READ_LIMIT = 8192;
 // A hint is rounded up to whole default reads, with this much headroom so
 // that the read which sees the end of input fits in the same allocation.
-constexpr usize kHintHeadroom = 1024;
+constexpr usize HINT_HEADROOM = 1024;
 // The probe: small enough for the stack, large enough for most short inputs.
-constexpr usize kProbeSize = 32;
+constexpr usize PROBE_SIZE = 32;
 // read() takes at most the largest signed size.
-constexpr usize kMaxReadCall = static_cast<usize>(std::numeric_limits<isize>::max());
+constexpr usize MAX_READ_CALL = static_cast<usize>(std::numeric_limits<isize>::max());
 
 usize read_limit(Option<usize> hint) {
-  if (hint.is_none()) return kDefaultReadLimit;
+  if (hint.is_none()) return DEFAULT_READ_LIMIT;
   const usize h = *hint;
-  if (h > std::numeric_limits<usize>::max() - kHintHeadroom) return kDefaultReadLimit;
-  const usize want = h + kHintHeadroom;
-  const usize rem = want % kDefaultReadLimit;
+  if (h > std::numeric_limits<usize>::max() - HINT_HEADROOM) return DEFAULT_READ_LIMIT;
+  const usize want = h + HINT_HEADROOM;
+  const usize rem = want % DEFAULT_READ_LIMIT;
   if (rem == 0) return want;
-  if (want > std::numeric_limits<usize>::max() - (kDefaultReadLimit - rem)) return kDefaultReadLimit;
-  return want + (kDefaultReadLimit - rem);
+  if (want > std::numeric_limits<usize>::max() - (DEFAULT_READ_LIMIT - rem)) return DEFAULT_READ_LIMIT;
+  return want + (DEFAULT_READ_LIMIT - rem);
 }
 
 // One read into `dst`, retrying interrupted calls.
@@ -42,9 +42,9 @@ Result<usize> read_retrying(Read& r, Slice<u8> dst) {
   }
 }
 
-// Reads up to kProbeSize bytes on the stack and appends them.
+// Reads up to PROBE_SIZE bytes on the stack and appends them.
 Result<usize> probe_read(Read& r, Vec<u8>& buf) {
-  u8 probe[kProbeSize];
+  u8 probe[PROBE_SIZE];
   Result<usize> n = read_retrying(r, Slice<u8>(probe, sizeof probe));
   if (n.is_ok()) buf.extend_from_slice(Slice<const u8>(probe, n.value()));
   return n;
@@ -58,28 +58,28 @@ Result<usize> default_read_to_end(Read& r, Vec<u8>& buf, Option<usize> size_hint
   usize limit = read_limit(size_hint);
   const bool no_hint = size_hint.is_none() || *size_hint == 0;
 
-  if (no_hint && buf.capacity() - buf.len() < kProbeSize) {
+  if (no_hint && buf.capacity() - buf.len() < PROBE_SIZE) {
     const usize n = VORX_TRY(probe_read(r, buf));
     if (n == 0) return Ok(usize{0});
   }
 
   for (;;) {
-    if (buf.capacity() - buf.len() < kProbeSize && buf.capacity() == start_cap) {
+    if (buf.capacity() - buf.len() < PROBE_SIZE && buf.capacity() == start_cap) {
       const usize n = VORX_TRY(probe_read(r, buf));
       if (n == 0) return Ok(buf.len() - start_len);
     }
-    if (buf.capacity() - buf.len() < kProbeSize) {
+    if (buf.capacity() - buf.len() < PROBE_SIZE) {
       const usize cap = buf.capacity();
       const usize doubled = cap > std::numeric_limits<usize>::max() / 2 ? std::numeric_limits<usize>::max() : 2 * cap;
-      const usize min = buf.len() > std::numeric_limits<usize>::max() - kProbeSize ? std::numeric_limits<usize>::max()
-                                                                                    : buf.len() + kProbeSize;
+      const usize min = buf.len() > std::numeric_limits<usize>::max() - PROBE_SIZE ? std::numeric_limits<usize>::max()
+                                                                                    : buf.len() + PROBE_SIZE;
       const usize target = doubled > min ? doubled : min;
       if (target == std::numeric_limits<usize>::max() || buf.try_reserve(target - buf.len()).is_err())
         return Err(Error(ErrorKind::OutOfMemory));
     }
     usize want = buf.capacity() - buf.len();
     if (want > limit) want = limit;
-    if (want > kMaxReadCall) want = kMaxReadCall;
+    if (want > MAX_READ_CALL) want = MAX_READ_CALL;
     Result<usize> n = read_retrying(r, Slice<u8>(buf.data() + buf.len(), want));
     if (n.is_err()) return std::move(n).err();
     if (n.value() == 0) return Ok(buf.len() - start_len);

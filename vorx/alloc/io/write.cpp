@@ -92,9 +92,9 @@ Result<void> default_write_fmt(Write& out, const core::fmt::Arguments& args) {
 }
 
 void formatting_failed_without_error() {
-  static constexpr core::panicking::Location kWhere{"core/src/io/write", 411, 17};
+  static constexpr core::panicking::Location WHERE{"core/src/io/write", 411, 17};
   core::panicking::panic("a formatting trait implementation returned an error when the underlying stream did not",
-                         kWhere);
+                         WHERE);
 }
 
 }  // namespace vorx::alloc::io

@@ -68,7 +68,7 @@ class String {
   // value (a surrogate, or above U+10FFFF) appends U+FFFD, as formatting a
   // char32 does, so a String always holds well-formed UTF-8.
   void push(char32 c) {
-    u8 buf[core::str::utf8::kMaxLen];
+    u8 buf[core::str::utf8::MAX_LEN];
     bytes_.extend_from_slice(Slice<const u8>(buf, core::str::utf8::encode(c, buf)));
   }
 

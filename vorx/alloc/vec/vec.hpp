@@ -46,10 +46,10 @@ namespace vorx::alloc {
 template <class T>
 class Vec {
   // Elements that may be moved with memcpy, so that growth can use realloc.
-  static constexpr bool kRelocatable = core::traits::is_trivially_copyable<T>;
+  static constexpr bool RELOCATABLE = core::traits::is_trivially_copyable<T>;
   // Elements whose copy is a memcpy: trivially copyable and copyable at all.
-  static constexpr bool kMemcpyCopy = kRelocatable && core::traits::is_copy_constructible<T>;
-  static constexpr bool kNothrowDestroy = core::traits::is_nothrow_destructible<T>;
+  static constexpr bool MEMCPY_COPY = RELOCATABLE && core::traits::is_copy_constructible<T>;
+  static constexpr bool NOTHROW_DESTROY = core::traits::is_nothrow_destructible<T>;
 
  public:
   using value_type = T;
@@ -73,14 +73,14 @@ class Vec {
         len_(std::exchange(other.len_, 0)),
         cap_(std::exchange(other.cap_, 0)) {}
   // By value: the copy (or move) is made before this vector changes.
-  Vec& operator=(Vec other) noexcept(kNothrowDestroy) {
+  Vec& operator=(Vec other) noexcept(NOTHROW_DESTROY) {
     swap(other);
     return *this;
   }
-  ~Vec() noexcept(kNothrowDestroy) {
+  ~Vec() noexcept(NOTHROW_DESTROY) {
     // The block goes back even when an element's destructor panics.
     const alloc::FreeOnExit block{cap_ != 0 ? ptr_ : nullptr, cap_ * sizeof(T), alignof(T)};
-    vec_internal::destroy_range(ptr_, ptr_ + len_);
+    internal::destroy_range(ptr_, ptr_ + len_);
   }
   void swap(Vec& other) noexcept {
     std::swap(ptr_, other.ptr_);
@@ -150,7 +150,7 @@ class Vec {
   // Appends copies of `items`, which may be (part of) this vector.
   void extend_from_slice(Slice<const T> items) requires core::traits::is_copy_constructible<T> {
     const T* from = reserve_keeping(items.size(), items.data());
-    if constexpr (kMemcpyCopy) {
+    if constexpr (MEMCPY_COPY) {
       if (items.size()) std::memcpy(static_cast<void*>(ptr_ + len_), from, items.size() * sizeof(T));
       len_ += items.size();
     } else {
@@ -164,7 +164,7 @@ class Vec {
   void insert(usize index, T value, core::panicking::Location loc = core::panicking::Location::caller()) {
     if (index > len_) [[unlikely]] core::panicking::panic("insertion index is out of bounds", loc);
     if (len_ == cap_) grow_or_fail(1, false);
-    if constexpr (kRelocatable) {
+    if constexpr (RELOCATABLE) {
       std::memmove(static_cast<void*>(ptr_ + index + 1), static_cast<const void*>(ptr_ + index),
                    (len_ - index) * sizeof(T));
       core::construct_at(ptr_ + index, std::move(value));
@@ -192,12 +192,12 @@ class Vec {
   }
   // Destroys the elements from `len` on; the length drops first, so a
   // destructor that panics leaves a shorter, valid vector.
-  void truncate(usize len) noexcept(kNothrowDestroy) {
+  void truncate(usize len) noexcept(NOTHROW_DESTROY) {
     if (len >= len_) return;
     const usize old = std::exchange(len_, len);
-    vec_internal::destroy_range(ptr_ + len, ptr_ + old);
+    internal::destroy_range(ptr_ + len, ptr_ + old);
   }
-  void clear() noexcept(kNothrowDestroy) { truncate(0); }
+  void clear() noexcept(NOTHROW_DESTROY) { truncate(0); }
   // Grows with copies of `value` (which may be an element of this vector)
   // or truncates to `len`.
   void resize(usize len, const T& value) requires core::traits::is_copy_constructible<T> {
@@ -258,7 +258,7 @@ class Vec {
 
   template <class... A>
   T& grow_emplace(A&&... args) {
-    if constexpr (kRelocatable) {
+    if constexpr (RELOCATABLE) {
       // Cheap to build aside; the arguments are read before realloc frees them.
       T value(std::forward<A>(args)...);
       grow_or_fail(1, false);
@@ -284,7 +284,7 @@ class Vec {
     auto layout = raw_vec::array_layout(new_cap, sizeof(T), alignof(T));
     if (layout.is_err()) return std::move(layout).err();
     const alloc::Layout l = layout.value();
-    if constexpr (kRelocatable) {
+    if constexpr (RELOCATABLE) {
       (void)extra;
       T* fresh = static_cast<T*>(cap_ != 0 ? __vorxc::__vorx_realloc(ptr_, cap_ * sizeof(T), alignof(T), l.size)
                                            : __vorxc::__vorx_alloc(l.size, l.align));
@@ -294,19 +294,19 @@ class Vec {
     } else {
       T* fresh = static_cast<T*>(__vorxc::__vorx_alloc(l.size, l.align));
       if (fresh == nullptr) return core::Err(raw_vec::TryReserveError{false, l});
-      constexpr bool kExtra = !std::is_same_v<std::remove_cvref_t<Extra>, NoExtra>;
+      constexpr bool EXTRA = !std::is_same_v<std::remove_cvref_t<Extra>, NoExtra>;
       {
         // Until the new block is complete, a panic takes back what was built
         // there and the block itself; this vector still owns the old one.
         alloc::FreeOnExit block{fresh, l.size, l.align};
-        vec_internal::Built<T> added{fresh, len_, len_};
-        if constexpr (kExtra) {
+        internal::Built<T> added{fresh, len_, len_};
+        if constexpr (EXTRA) {
           extra(fresh + len_);
           added.to = len_ + 1;
         }
-        vec_internal::Built<T> moved{fresh, 0, 0};
+        internal::Built<T> moved{fresh, 0, 0};
         for (usize i = 0; i < len_; ++i) {
-          core::construct_at(fresh + i, vec_internal::relocate_source(ptr_[i]));
+          core::construct_at(fresh + i, internal::relocate_source(ptr_[i]));
           moved.to = i + 1;
         }
         moved.commit();
@@ -317,8 +317,8 @@ class Vec {
       const usize old_len = len_;
       const alloc::FreeOnExit old_block{cap_ != 0 ? old : nullptr, cap_ * sizeof(T), alignof(T)};
       cap_ = new_cap;
-      if constexpr (kExtra) ++len_;
-      vec_internal::destroy_range(old, old + old_len);
+      if constexpr (EXTRA) ++len_;
+      internal::destroy_range(old, old + old_len);
     }
     return core::Ok();
   }

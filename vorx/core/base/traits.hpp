@@ -1,7 +1,7 @@
 // The type properties the library's generic containers ask of every element
 // type, answered by the compiler directly.
 //
-//   static constexpr bool kNothrowDestroy = core::traits::is_nothrow_destructible<T>;
+//   static constexpr bool NOTHROW_DESTROY = core::traits::is_nothrow_destructible<T>;
 //
 // The <type_traits> templates answer the same questions, but each first
 // checks through a chain of helper templates that the type is complete, and

@@ -6,7 +6,7 @@
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/str/str.hpp"
 
-namespace vorx::core::cell::detail {
+namespace vorx::core::cell::internal {
 
 // Stands in for a cell's value that is not there yet.
 inline fmt::Result write_uninit(fmt::Formatter& f) { return f.write_str("<uninit>"); }
@@ -19,4 +19,4 @@ fmt::Result debug_cell(fmt::Formatter& f, Str name, const T* value) {
   return t.finish();
 }
 
-}  // namespace vorx::core::cell::detail
+}  // namespace vorx::core::cell::internal

@@ -67,7 +67,7 @@ class LazyCell {
   // "LazyCell(5)", or "LazyCell(<uninit>)" before the first use (or after a
   // failed one).
   fmt::Result fmt_debug(fmt::Formatter& f) const requires fmt::Implements<fmt::Debug, T> {
-    return detail::debug_cell(f, "LazyCell", state_ == INIT ? core::addressof(value_) : nullptr);
+    return internal::debug_cell(f, "LazyCell", state_ == INIT ? core::addressof(value_) : nullptr);
   }
 
  private:

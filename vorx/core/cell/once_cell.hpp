@@ -80,7 +80,7 @@ class OnceCell {
 
   // "OnceCell(5)", or "OnceCell(<uninit>)" while empty.
   fmt::Result fmt_debug(fmt::Formatter& f) const requires fmt::Implements<fmt::Debug, T> {
-    return detail::debug_cell(f, "OnceCell", value_.is_some() ? core::addressof(*value_) : nullptr);
+    return internal::debug_cell(f, "OnceCell", value_.is_some() ? core::addressof(*value_) : nullptr);
   }
   Option<T> into_inner() && { return std::move(value_); }
 

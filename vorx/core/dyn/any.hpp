@@ -22,16 +22,16 @@ struct AnyTable {
   TypeId (*type_id)(const void* self);
 };
 
-namespace detail {
+namespace internal {
 template <class T>
 TypeId any_type_id(const void*) noexcept {
   return TypeId::of<T>();
 }
-}  // namespace detail
+}  // namespace internal
 
 // The table of T.
 template <class T>
-inline constexpr AnyTable any_table_for{dyn_header<T>(), &detail::any_type_id<T>};
+inline constexpr AnyTable any_table_for{dyn_header<T>(), &internal::any_type_id<T>};
 
 // A borrowed view of a value with its table.
 struct AnyRef {

@@ -1,6 +1,6 @@
 #include "vorx/core/dyn/type_id.hpp"
 
-namespace vorx::core::detail {
+namespace vorx::core::internal {
 
 namespace {
 
@@ -43,4 +43,4 @@ bool same_type_by_name(const TypeRecord& a, const TypeRecord& b) noexcept {
          __builtin_memcmp(a.spelling, b.spelling, a.spelling_size) == 0;
 }
 
-}  // namespace vorx::core::detail
+}  // namespace vorx::core::internal

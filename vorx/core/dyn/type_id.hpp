@@ -37,7 +37,7 @@
 
 namespace vorx::core {
 
-namespace detail {
+namespace internal {
 
 // What a TypeId points to. Its layout is shared by every module, with run-
 // time type information or without.
@@ -120,24 +120,24 @@ template <class T>
 // applies the same rule.
 VORX_API bool same_type_by_name(const TypeRecord& a, const TypeRecord& b) noexcept;
 
-}  // namespace detail
+}  // namespace internal
 
 class TypeId {
  public:
   template <class T>
   static constexpr TypeId of() noexcept {
-    return TypeId(&detail::type_record<T>);
+    return TypeId(&internal::type_record<T>);
   }
 
   // Not a constant expression: where the records of one type are merged is
   // only known once the program is linked and loaded.
   friend bool operator==(TypeId a, TypeId b) noexcept {
-    return a.record_ == b.record_ || detail::same_type_by_name(*a.record_, *b.record_);
+    return a.record_ == b.record_ || internal::same_type_by_name(*a.record_, *b.record_);
   }
 
  private:
-  explicit constexpr TypeId(const detail::TypeRecord* record) noexcept : record_(record) {}
-  const detail::TypeRecord* record_;
+  explicit constexpr TypeId(const internal::TypeRecord* record) noexcept : record_(record) {}
+  const internal::TypeRecord* record_;
 };
 
 }  // namespace vorx::core

@@ -51,7 +51,7 @@ concept HasErrorSource = requires(const T& e) {
   { e.source() } -> std::convertible_to<Option<ErrorRef>>;
 };
 
-namespace detail {
+namespace internal {
 template <class T>
 fmt::Result debug_error(const void* self, fmt::Formatter& f) {
   return fmt::Debug<T>::fmt(*static_cast<const T*>(self), f);
@@ -65,13 +65,13 @@ Option<ErrorRef> error_source(const void* self) {
   if constexpr (HasErrorSource<T>) return static_cast<const T*>(self)->source();
   else return None;
 }
-}  // namespace detail
+}  // namespace internal
 
 // The table describing T as an error object.
 template <class T>
-inline constexpr ErrorVTable error_vtable{dyn_header<T>(),           &detail::debug_error<T>,
-                                          &detail::display_error<T>, &detail::error_source<T>,
-                                          &detail::error_source<T>,  TypeId::of<T>()};
+inline constexpr ErrorVTable error_vtable{dyn_header<T>(),           &internal::debug_error<T>,
+                                          &internal::display_error<T>, &internal::error_source<T>,
+                                          &internal::error_source<T>,  TypeId::of<T>()};
 
 // A view of `error` as an error object.
 template <class T>

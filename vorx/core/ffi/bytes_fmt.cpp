@@ -35,7 +35,7 @@ fmt::Result write_lossy(Slice<const u8> bytes, usize limit, fmt::Formatter& f) {
     }
     if (!valid.is_empty() && f.write_str(valid).is_err()) return Err(fmt::Error{});
     if (!c.invalid.is_empty() && limit > 0) {
-      if (f.write_char(str::utf8::kReplacement).is_err()) return Err(fmt::Error{});
+      if (f.write_char(str::utf8::REPLACEMENT).is_err()) return Err(fmt::Error{});
       --limit;
     }
   }
@@ -92,12 +92,12 @@ fmt::Result display_bytes(Slice<const u8> bytes, fmt::Formatter& f) {
 }
 
 fmt::Result debug_bytes(Slice<const u8> bytes, fmt::Formatter& f) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr char HEX[] = "0123456789ABCDEF";
   if (f.write_str("\"").is_err()) return Err(fmt::Error{});
   for (const Utf8Chunk& c : Utf8Chunks(bytes)) {
     if (write_escaped(c.valid, f).is_err()) return Err(fmt::Error{});
     for (const u8 b : c.invalid) {
-      const char escape[4] = {'\\', 'x', kHex[b >> 4], kHex[b & 0xF]};
+      const char escape[4] = {'\\', 'x', HEX[b >> 4], HEX[b & 0xF]};
       if (f.write_str(Str(escape, 4)).is_err()) return Err(fmt::Error{});
     }
   }
@@ -105,13 +105,13 @@ fmt::Result debug_bytes(Slice<const u8> bytes, fmt::Formatter& f) {
 }
 
 u64 hash_bytes(Slice<const u8> bytes) noexcept {
-  constexpr u64 kMul = 0x9E3779B97F4A7C15ull;
+  constexpr u64 MUL = 0x9E3779B97F4A7C15ull;
   const u8* p = bytes.data();
   usize n = bytes.size();
-  u64 h = kMul ^ n;
+  u64 h = MUL ^ n;
   auto mix = [&](u64 w) {
     h ^= w;
-    h *= kMul;
+    h *= MUL;
     h ^= h >> 29;
   };
   for (; n >= 8; n -= 8, p += 8) {

@@ -8,9 +8,9 @@ namespace vorx::core::fmt {
 
 namespace {
 
-constexpr u32 kPretty = flags::kAlternate;
+constexpr u32 PRETTY = flags::ALTERNATE;
 
-inline bool pretty(const Formatter* f) noexcept { return (f->options().flags & kPretty) != 0; }
+inline bool pretty(const Formatter* f) noexcept { return (f->options().flags & PRETTY) != 0; }
 
 // Writes `pieces` (a value and literal texts around it) through a PadAdapter
 // with the given line state, using a formatter with the same options.
@@ -328,10 +328,10 @@ Result Formatter::debug_tuple_fields_finish(Str name, Slice<const DebugValue> va
   return b.finish();
 }
 
-namespace detail {
+namespace internal {
 void debug_once_reused(const panicking::Location& location) {
   panicking::panic("formatting closure called more than once", location);
 }
-}  // namespace detail
+}  // namespace internal
 
 }  // namespace vorx::core::fmt

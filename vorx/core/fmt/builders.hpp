@@ -21,7 +21,7 @@
 
 namespace vorx::core::fmt {
 
-namespace detail {
+namespace internal {
 // Adapts a callable `Result(Formatter&)` to a DebugValue.
 template <class F>
 Result call_fmt_fn(const void* fn, Formatter& f) {
@@ -31,7 +31,7 @@ template <class F>
 DebugValue debug_value_from_fn(const F& fn) noexcept {
   return DebugValue{&fn, &call_fmt_fn<F>};
 }
-}  // namespace detail
+}  // namespace internal
 
 // PadAdapter: a sink that indents every line it passes on by four spaces.
 // `on_newline` is the line state (true at the start of a line); it may be
@@ -58,7 +58,7 @@ class DebugStruct {
   // Adds a field whose value is written by `fn(Formatter&)`.
   template <class F>
   DebugStruct& field_with(Str name, const F& fn) {
-    return field_value(name, detail::debug_value_from_fn(fn));
+    return field_value(name, internal::debug_value_from_fn(fn));
   }
   VORX_API DebugStruct& field_value(Str name, DebugValue value);
   VORX_API Result finish();
@@ -82,7 +82,7 @@ class DebugTuple {
   }
   template <class F>
   DebugTuple& field_with(const F& fn) {
-    return field_value(detail::debug_value_from_fn(fn));
+    return field_value(internal::debug_value_from_fn(fn));
   }
   VORX_API DebugTuple& field_value(DebugValue value);
   VORX_API Result finish();
@@ -99,7 +99,7 @@ class DebugTuple {
   bool empty_name_;
 };
 
-namespace detail {
+namespace internal {
 template <class Builder>
 class DebugEntries;
 }
@@ -115,7 +115,7 @@ class DebugInner {
 
  private:
   template <class Builder>
-  friend class detail::DebugEntries;
+  friend class internal::DebugEntries;
   DebugInner(Formatter* f, bool failed) noexcept : fmt_(f), failed_(failed) {}
 
   Formatter* fmt_;
@@ -123,7 +123,7 @@ class DebugInner {
   bool has_fields_ = false;
 };
 
-namespace detail {
+namespace internal {
 // The entry operations of DebugList and DebugSet, which differ only in how
 // they close; each returns the builder itself for chaining.
 template <class Builder>
@@ -157,9 +157,9 @@ class DebugEntries {
  private:
   Builder& self() noexcept { return static_cast<Builder&>(*this); }
 };
-}  // namespace detail
+}  // namespace internal
 
-class DebugList : public detail::DebugEntries<DebugList> {
+class DebugList : public internal::DebugEntries<DebugList> {
  public:
   VORX_API Result finish();
   VORX_API Result finish_non_exhaustive();
@@ -169,7 +169,7 @@ class DebugList : public detail::DebugEntries<DebugList> {
   DebugList(Formatter* f, bool failed) noexcept : DebugEntries(f, failed) {}
 };
 
-class DebugSet : public detail::DebugEntries<DebugSet> {
+class DebugSet : public internal::DebugEntries<DebugSet> {
  public:
   VORX_API Result finish();
   VORX_API Result finish_non_exhaustive();
@@ -247,7 +247,7 @@ FromFn<F> from_fn(F fn) {
   return FromFn<F>{std::move(fn)};
 }
 
-namespace detail {
+namespace internal {
 [[noreturn]] VORX_API VORX_COLD void debug_once_reused(const panicking::Location& location);
 }
 
@@ -264,7 +264,7 @@ class DebugOnce {
 
  private:
   Result call(Formatter& f) const {
-    if (used_) detail::debug_once_reused(loc_);
+    if (used_) internal::debug_once_reused(loc_);
     used_ = true;
     return fn_(f);
   }

@@ -40,11 +40,11 @@ VORX_API Result fmt_octal_u128(u128 bits, Formatter& f);
 VORX_API Result fmt_binary_u64(u64 bits, Formatter& f);
 VORX_API Result fmt_binary_u128(u128 bits, Formatter& f);
 // The exponent form "1.234e3" of a magnitude.
-namespace imp {
+namespace internal {
 VORX_API Result exp_u64(u64 magnitude, bool is_nonnegative, bool upper, Formatter& f);
 VORX_API Result exp_u128(u128 magnitude, bool is_nonnegative, bool upper, Formatter& f);
-}  // namespace imp
-using imp::exp_u128;
+}  // namespace internal
+using internal::exp_u128;
 // Debug: hexadecimal when the formatter's debug-hex flags say so, else decimal.
 VORX_API Result debug_u64(u64 bits, u64 magnitude, bool is_nonnegative, Formatter& f);
 VORX_API Result debug_u128(u128 bits, u128 magnitude, bool is_nonnegative, Formatter& f);
@@ -55,7 +55,6 @@ VORX_API Result fmt_char(char32 c, Formatter& f);
 VORX_API Result debug_char(char32 c, Formatter& f);
 VORX_API Result fmt_str(Str text, Formatter& f);
 VORX_API Result debug_str(Str text, Formatter& f);
-VORX_API Result pointer_fmt_inner(usize address, Formatter& f);
 VORX_API Result fmt_arguments(const Arguments& args, Formatter& f);
 VORX_API Result fmt_error_display(Formatter& f);
 VORX_API Result fmt_error_debug(Formatter& f);
@@ -69,7 +68,7 @@ concept Integer = (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is
                    !std::is_same_v<T, char32_t> && !std::is_same_v<T, wchar_t>) ||
                   std::is_same_v<T, i128> || std::is_same_v<T, u128>;
 
-namespace num::detail {
+namespace num::internal {
 template <class T>
 using Bits = std::conditional_t<(sizeof(T) > 8), u128, u64>;
 
@@ -113,23 +112,23 @@ constexpr bool nonnegative(T v) noexcept {
   if constexpr (is_signed_integer<T>) return v >= 0;
   else return true;
 }
-}  // namespace num::detail
+}  // namespace num::internal
 
 template <Integer T>
 struct Display<T, void> {
   static Result fmt(const T& v, Formatter& f) {
     if constexpr (sizeof(T) > 8) {
-      return num::fmt_u128(num::detail::magnitude(v), num::detail::nonnegative(v), f);
+      return num::fmt_u128(num::internal::magnitude(v), num::internal::nonnegative(v), f);
     } else {
       // Without width or "+" the number is its sign and digits, written at once.
-      if ((f.options().flags & (flags::kWidthGiven | flags::kSignPlus)) == 0) [[likely]] {
-        char buf[core::num::imp::fmt::kMaxU64Digits + 1];
+      if ((f.options().flags & (flags::WIDTH_GIVEN | flags::SIGN_PLUS)) == 0) [[likely]] {
+        char buf[core::num::imp::fmt::MAX_U64_DIGITS + 1];
         buf[0] = '-';  // the first digit overwrites it for a nonnegative number
-        const usize sign = num::detail::nonnegative(v) ? 0 : 1;
-        const unsigned digits = core::num::imp::fmt::write_decimal(num::detail::magnitude(v), buf + sign);
+        const usize sign = num::internal::nonnegative(v) ? 0 : 1;
+        const unsigned digits = core::num::imp::fmt::write_decimal(num::internal::magnitude(v), buf + sign);
         return f.write_str(Str(buf, sign + digits));
       }
-      return num::fmt_u64(num::detail::magnitude(v), num::detail::nonnegative(v), f);
+      return num::fmt_u64(num::internal::magnitude(v), num::internal::nonnegative(v), f);
     }
   }
 };
@@ -137,53 +136,53 @@ template <Integer T>
 struct Debug<T, void> {
   static Result fmt(const T& v, Formatter& f) {
     if constexpr (sizeof(T) > 8)
-      return num::debug_u128(num::detail::bits(v), num::detail::magnitude(v), num::detail::nonnegative(v), f);
+      return num::debug_u128(num::internal::bits(v), num::internal::magnitude(v), num::internal::nonnegative(v), f);
     else
-      return num::debug_u64(num::detail::bits(v), num::detail::magnitude(v), num::detail::nonnegative(v), f);
+      return num::debug_u64(num::internal::bits(v), num::internal::magnitude(v), num::internal::nonnegative(v), f);
   }
 };
 template <Integer T>
 struct LowerHex<T, void> {
   static Result fmt(const T& v, Formatter& f) {
-    if constexpr (sizeof(T) > 8) return num::fmt_hex_u128(num::detail::bits(v), false, f);
-    else return num::fmt_hex_u64(num::detail::bits(v), false, f);
+    if constexpr (sizeof(T) > 8) return num::fmt_hex_u128(num::internal::bits(v), false, f);
+    else return num::fmt_hex_u64(num::internal::bits(v), false, f);
   }
 };
 template <Integer T>
 struct UpperHex<T, void> {
   static Result fmt(const T& v, Formatter& f) {
-    if constexpr (sizeof(T) > 8) return num::fmt_hex_u128(num::detail::bits(v), true, f);
-    else return num::fmt_hex_u64(num::detail::bits(v), true, f);
+    if constexpr (sizeof(T) > 8) return num::fmt_hex_u128(num::internal::bits(v), true, f);
+    else return num::fmt_hex_u64(num::internal::bits(v), true, f);
   }
 };
 template <Integer T>
 struct Octal<T, void> {
   static Result fmt(const T& v, Formatter& f) {
-    if constexpr (sizeof(T) > 8) return num::fmt_octal_u128(num::detail::bits(v), f);
-    else return num::fmt_octal_u64(num::detail::bits(v), f);
+    if constexpr (sizeof(T) > 8) return num::fmt_octal_u128(num::internal::bits(v), f);
+    else return num::fmt_octal_u64(num::internal::bits(v), f);
   }
 };
 template <Integer T>
 struct Binary<T, void> {
   static Result fmt(const T& v, Formatter& f) {
-    if constexpr (sizeof(T) > 8) return num::fmt_binary_u128(num::detail::bits(v), f);
-    else return num::fmt_binary_u64(num::detail::bits(v), f);
+    if constexpr (sizeof(T) > 8) return num::fmt_binary_u128(num::internal::bits(v), f);
+    else return num::fmt_binary_u64(num::internal::bits(v), f);
   }
 };
 template <Integer T>
 struct LowerExp<T, void> {
   static Result fmt(const T& v, Formatter& f) {
     if constexpr (sizeof(T) > 8)
-      return num::imp::exp_u128(num::detail::magnitude(v), num::detail::nonnegative(v), false, f);
-    else return num::imp::exp_u64(num::detail::magnitude(v), num::detail::nonnegative(v), false, f);
+      return num::internal::exp_u128(num::internal::magnitude(v), num::internal::nonnegative(v), false, f);
+    else return num::internal::exp_u64(num::internal::magnitude(v), num::internal::nonnegative(v), false, f);
   }
 };
 template <Integer T>
 struct UpperExp<T, void> {
   static Result fmt(const T& v, Formatter& f) {
     if constexpr (sizeof(T) > 8)
-      return num::imp::exp_u128(num::detail::magnitude(v), num::detail::nonnegative(v), true, f);
-    else return num::imp::exp_u64(num::detail::magnitude(v), num::detail::nonnegative(v), true, f);
+      return num::internal::exp_u128(num::internal::magnitude(v), num::internal::nonnegative(v), true, f);
+    else return num::internal::exp_u64(num::internal::magnitude(v), num::internal::nonnegative(v), true, f);
   }
 };
 

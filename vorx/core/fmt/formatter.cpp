@@ -28,7 +28,7 @@ Padding split(u16 padding, Option<Alignment> align, Alignment fallback) noexcept
 // Writes `count` copies of `fill`.
 Result write_fill(Write out, char32 fill, u16 count) {
   if (count == 0) return Ok();
-  char one[str::utf8::kMaxLen];
+  char one[str::utf8::MAX_LEN];
   const usize len = str::utf8::encode(fill, one);
   if (len == 1) {
     char run[64];
@@ -54,12 +54,12 @@ Result write_sign_prefix(Write out, Str sign, Str prefix) {
 }  // namespace
 
 Result Formatter::pad(Str text) {
-  const u32 given = options_.flags & (flags::kWidthGiven | flags::kPrecisionGiven);
+  const u32 given = options_.flags & (flags::WIDTH_GIVEN | flags::PRECISION_GIVEN);
   if (given == 0) return out_.write_str(text);
 
   Str kept = text;
   usize chars;
-  if (options_.flags & flags::kPrecisionGiven) {
+  if (options_.flags & flags::PRECISION_GIVEN) {
     const u8* b = text.bytes();
     usize i = 0;
     usize n = 0;
@@ -74,7 +74,7 @@ Result Formatter::pad(Str text) {
     chars = str::count::count_chars(text);
   }
 
-  if (!(options_.flags & flags::kWidthGiven) || chars >= options_.width) return out_.write_str(kept);
+  if (!(options_.flags & flags::WIDTH_GIVEN) || chars >= options_.width) return out_.write_str(kept);
   const Padding pad = split(static_cast<u16>(options_.width - chars), options_.get_align(), Alignment::Left);
   const char32 fill = options_.get_fill();
   if (write_fill(out_, fill, pad.pre).is_err()) return Err(Error{});
@@ -85,18 +85,18 @@ Result Formatter::pad(Str text) {
 Result Formatter::pad_integral(bool is_nonnegative, Str prefix, Str digits) {
   Str sign;
   if (!is_nonnegative) sign = "-";
-  else if (options_.flags & flags::kSignPlus) sign = "+";
+  else if (options_.flags & flags::SIGN_PLUS) sign = "+";
   usize len = digits.size() + sign.size();
-  if (options_.flags & flags::kAlternate) len += str::count::count_chars(prefix);
+  if (options_.flags & flags::ALTERNATE) len += str::count::count_chars(prefix);
   else prefix = Str();
 
-  const u16 width = (options_.flags & flags::kWidthGiven) ? options_.width : 0;
+  const u16 width = (options_.flags & flags::WIDTH_GIVEN) ? options_.width : 0;
   if (len >= width) {
     if (write_sign_prefix(out_, sign, prefix).is_err()) return Err(Error{});
     return out_.write_str(digits);
   }
   const u16 padding = static_cast<u16>(width - len);
-  if (options_.flags & flags::kSignAwareZeroPad) {
+  if (options_.flags & flags::SIGN_AWARE_ZERO_PAD) {
     // While the zeros go out the options read fill "0", aligned right.
     const FormattingOptions saved = options_;
     options_.fill(U'0').align(Some(Alignment::Right));
@@ -115,13 +115,13 @@ Result Formatter::pad_integral(bool is_nonnegative, Str prefix, Str digits) {
 }
 
 Result Formatter::pad_formatted_parts(const Formatted& formatted) {
-  u16 width = (options_.flags & flags::kWidthGiven) ? options_.width : 0;
+  u16 width = (options_.flags & flags::WIDTH_GIVEN) ? options_.width : 0;
   if (width == 0) return write_formatted_parts(formatted);
 
   Formatted f = formatted;
   const FormattingOptions saved = options_;
   Result r = Ok();
-  if (options_.flags & flags::kSignAwareZeroPad) {
+  if (options_.flags & flags::SIGN_AWARE_ZERO_PAD) {
     r = out_.write_str(f.sign);
     width = f.sign.size() >= width ? 0 : static_cast<u16>(width - f.sign.size());
     f.sign = Str();
@@ -159,10 +159,10 @@ struct CharCounter {
 }  // namespace
 
 Result Formatter::pad_rendered_with(const void* renderer, Result (*render)(const void*, Formatter&)) {
-  if (!(options_.flags & flags::kWidthGiven)) return render(renderer, *this);
+  if (!(options_.flags & flags::WIDTH_GIVEN)) return render(renderer, *this);
   FormattingOptions inner = options_;
-  inner.flags = (inner.flags & ~(flags::kWidthGiven | flags::kFillMask | flags::kAlignMask)) | u32{' '} |
-                flags::kAlignUnknown;
+  inner.flags = (inner.flags & ~(flags::WIDTH_GIVEN | flags::FILL_MASK | flags::ALIGN_MASK)) | u32{' '} |
+                flags::ALIGN_UNKNOWN;
   inner.width = 0;
   CharCounter counter;
   Formatter measuring(Write::of(counter), inner);

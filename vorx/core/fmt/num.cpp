@@ -14,13 +14,13 @@ using core::num::imp::fmt::Part;
 constexpr u64 k1e16 = 10000000000000000ull;
 
 using core::num::imp::fmt::decimal_u64;
-using core::num::imp::fmt::kMaxU64Digits;
+using core::num::imp::fmt::MAX_U64_DIGITS;
 
 // Exactly 16 digits of `n` (below 10^16), zero-filled, ending at `end`.
 inline char* sixteen_digits(u64 n, char* end) noexcept {
   const u64 high = n / 100000000;
-  core::num::imp::fmt::detail::exact_digits<8>(high, end - 16);
-  core::num::imp::fmt::detail::exact_digits<8>(n - high * 100000000, end - 8);
+  core::num::imp::fmt::internal::exact_digits<8>(high, end - 16);
+  core::num::imp::fmt::internal::exact_digits<8>(n - high * 100000000, end - 8);
   return end - 16;
 }
 
@@ -33,15 +33,15 @@ struct DivMod16 {
   u64 remainder;
 };
 inline DivMod16 divmod_1e16(u128 n) noexcept {
-  constexpr u64 kFive16 = 152587890625ull;  // 5^16
+  constexpr u64 FIVE16 = 152587890625ull;  // 5^16
   const u128 shifted = n >> 16;
   const u64 hi = static_cast<u64>(shifted >> 64);
   const u64 lo = static_cast<u64>(shifted);
-  const u64 q_hi = hi / kFive16;
-  const u64 r_hi = hi - q_hi * kFive16;
+  const u64 q_hi = hi / FIVE16;
+  const u64 r_hi = hi - q_hi * FIVE16;
   u64 q_lo;
   u64 r_lo;
-  __asm__("divq %4" : "=a"(q_lo), "=d"(r_lo) : "a"(lo), "d"(r_hi), "r"(kFive16));
+  __asm__("divq %4" : "=a"(q_lo), "=d"(r_lo) : "a"(lo), "d"(r_hi), "r"(FIVE16));
   const u128 q = (static_cast<u128>(q_hi) << 64) | q_lo;
   return {q, static_cast<u64>(n - q * k1e16)};
 }
@@ -68,8 +68,8 @@ inline char* radix_digits(U bits, unsigned shift, const char* alphabet, char* en
   return p;
 }
 
-constexpr const char* kLower = "0123456789abcdef";
-constexpr const char* kUpper = "0123456789ABCDEF";
+constexpr const char* LOWER = "0123456789abcdef";
+constexpr const char* UPPER = "0123456789ABCDEF";
 
 template <class U>
 Result radix(U bits, unsigned shift, const char* alphabet, Str prefix, Formatter& f) {
@@ -81,7 +81,7 @@ Result radix(U bits, unsigned shift, const char* alphabet, Str prefix, Formatter
 
 inline Result decimal_out(char* p, char* end, bool is_nonnegative, Formatter& f) {
   // Without width or "+", the sign and digits go out in one write.
-  if ((f.options().flags & (flags::kWidthGiven | flags::kSignPlus)) == 0) {
+  if ((f.options().flags & (flags::WIDTH_GIVEN | flags::SIGN_PLUS)) == 0) {
     if (!is_nonnegative) *--p = '-';
     return f.write_str(Str(p, static_cast<usize>(end - p)));
   }
@@ -148,7 +148,7 @@ Result exp_form(U n, bool is_nonnegative, bool upper, Formatter& f) {
   char tail[8];
   usize tlen = 0;
   tail[tlen++] = upper ? 'E' : 'e';
-  char ebuf[kMaxU64Digits];
+  char ebuf[MAX_U64_DIGITS];
   char* e = decimal_u64(exponent, ebuf + sizeof ebuf);
   while (e != ebuf + sizeof ebuf) tail[tlen++] = *e++;
 
@@ -166,7 +166,7 @@ Result exp_form(U n, bool is_nonnegative, bool upper, Formatter& f) {
 }  // namespace
 
 Result fmt_u64(u64 magnitude, bool is_nonnegative, Formatter& f) {
-  char buf[kMaxU64Digits + 1];
+  char buf[MAX_U64_DIGITS + 1];
   char* end = buf + sizeof buf;
   return decimal_out(decimal_u64(magnitude, end), end, is_nonnegative, f);
 }
@@ -177,21 +177,21 @@ Result fmt_u128(u128 magnitude, bool is_nonnegative, Formatter& f) {
   return decimal_out(decimal_u128(magnitude, end), end, is_nonnegative, f);
 }
 
-Result fmt_hex_u64(u64 bits, bool upper, Formatter& f) { return radix(bits, 4, upper ? kUpper : kLower, "0x", f); }
-Result fmt_hex_u128(u128 bits, bool upper, Formatter& f) { return radix(bits, 4, upper ? kUpper : kLower, "0x", f); }
-Result fmt_octal_u64(u64 bits, Formatter& f) { return radix(bits, 3, kLower, "0o", f); }
-Result fmt_octal_u128(u128 bits, Formatter& f) { return radix(bits, 3, kLower, "0o", f); }
-Result fmt_binary_u64(u64 bits, Formatter& f) { return radix(bits, 1, kLower, "0b", f); }
-Result fmt_binary_u128(u128 bits, Formatter& f) { return radix(bits, 1, kLower, "0b", f); }
+Result fmt_hex_u64(u64 bits, bool upper, Formatter& f) { return radix(bits, 4, upper ? UPPER : LOWER, "0x", f); }
+Result fmt_hex_u128(u128 bits, bool upper, Formatter& f) { return radix(bits, 4, upper ? UPPER : LOWER, "0x", f); }
+Result fmt_octal_u64(u64 bits, Formatter& f) { return radix(bits, 3, LOWER, "0o", f); }
+Result fmt_octal_u128(u128 bits, Formatter& f) { return radix(bits, 3, LOWER, "0o", f); }
+Result fmt_binary_u64(u64 bits, Formatter& f) { return radix(bits, 1, LOWER, "0b", f); }
+Result fmt_binary_u128(u128 bits, Formatter& f) { return radix(bits, 1, LOWER, "0b", f); }
 
-namespace imp {
+namespace internal {
 Result exp_u64(u64 magnitude, bool is_nonnegative, bool upper, Formatter& f) {
   return exp_form(magnitude, is_nonnegative, upper, f);
 }
 Result exp_u128(u128 magnitude, bool is_nonnegative, bool upper, Formatter& f) {
   return exp_form(magnitude, is_nonnegative, upper, f);
 }
-}  // namespace imp
+}  // namespace internal
 
 Result debug_u64(u64 bits, u64 magnitude, bool is_nonnegative, Formatter& f) {
   if (f.debug_lower_hex()) return fmt_hex_u64(bits, false, f);

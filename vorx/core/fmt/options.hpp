@@ -23,79 +23,79 @@ namespace vorx::core::fmt {
 enum class Alignment : u8 { Left = 0, Right = 1, Center = 2 };
 
 namespace flags {
-inline constexpr u32 kFillMask = 0x1FFFFF;
-inline constexpr u32 kSignPlus = 1u << 21;
-inline constexpr u32 kSignMinus = 1u << 22;
-inline constexpr u32 kAlternate = 1u << 23;
-inline constexpr u32 kSignAwareZeroPad = 1u << 24;
-inline constexpr u32 kDebugLowerHex = 1u << 25;
-inline constexpr u32 kDebugUpperHex = 1u << 26;
-inline constexpr u32 kWidthGiven = 1u << 27;
-inline constexpr u32 kPrecisionGiven = 1u << 28;
-inline constexpr u32 kAlignShift = 29;
-inline constexpr u32 kAlignMask = 3u << kAlignShift;
-inline constexpr u32 kAlignUnknown = 3u << kAlignShift;
+inline constexpr u32 FILL_MASK = 0x1FFFFF;
+inline constexpr u32 SIGN_PLUS = 1u << 21;
+inline constexpr u32 SIGN_MINUS = 1u << 22;
+inline constexpr u32 ALTERNATE = 1u << 23;
+inline constexpr u32 SIGN_AWARE_ZERO_PAD = 1u << 24;
+inline constexpr u32 DEBUG_LOWER_HEX = 1u << 25;
+inline constexpr u32 DEBUG_UPPER_HEX = 1u << 26;
+inline constexpr u32 WIDTH_GIVEN = 1u << 27;
+inline constexpr u32 PRECISION_GIVEN = 1u << 28;
+inline constexpr u32 ALIGN_SHIFT = 29;
+inline constexpr u32 ALIGN_MASK = 3u << ALIGN_SHIFT;
+inline constexpr u32 ALIGN_UNKNOWN = 3u << ALIGN_SHIFT;
 // Fill " ", alignment not given, nothing else: what a plain "{}" carries.
-inline constexpr u32 kDefault = 0x60000020;
+inline constexpr u32 DEFAULT = 0x60000020;
 }  // namespace flags
 
 struct FormattingOptions {
-  u32 flags = flags::kDefault;
+  u32 flags = flags::DEFAULT;
   u16 width = 0;
   u16 precision = 0;
 
-  constexpr char32 get_fill() const noexcept { return static_cast<char32>(flags & flags::kFillMask); }
+  constexpr char32 get_fill() const noexcept { return static_cast<char32>(flags & flags::FILL_MASK); }
   // The alignment, or None when not given.
   constexpr Option<Alignment> get_align() const noexcept {
-    const u32 a = (flags & flags::kAlignMask) >> flags::kAlignShift;
+    const u32 a = (flags & flags::ALIGN_MASK) >> flags::ALIGN_SHIFT;
     if (a == 3) return None;
     return Some(static_cast<Alignment>(a));
   }
   constexpr Option<u16> get_width() const noexcept {
-    if (flags & flags::kWidthGiven) return Some(width);
+    if (flags & flags::WIDTH_GIVEN) return Some(width);
     return None;
   }
   constexpr Option<u16> get_precision() const noexcept {
-    if (flags & flags::kPrecisionGiven) return Some(precision);
+    if (flags & flags::PRECISION_GIVEN) return Some(precision);
     return None;
   }
-  constexpr bool get_sign_plus() const noexcept { return flags & flags::kSignPlus; }
-  constexpr bool get_sign_minus() const noexcept { return flags & flags::kSignMinus; }
-  constexpr bool get_alternate() const noexcept { return flags & flags::kAlternate; }
-  constexpr bool get_sign_aware_zero_pad() const noexcept { return flags & flags::kSignAwareZeroPad; }
-  constexpr bool get_debug_lower_hex() const noexcept { return flags & flags::kDebugLowerHex; }
-  constexpr bool get_debug_upper_hex() const noexcept { return flags & flags::kDebugUpperHex; }
+  constexpr bool get_sign_plus() const noexcept { return flags & flags::SIGN_PLUS; }
+  constexpr bool get_sign_minus() const noexcept { return flags & flags::SIGN_MINUS; }
+  constexpr bool get_alternate() const noexcept { return flags & flags::ALTERNATE; }
+  constexpr bool get_sign_aware_zero_pad() const noexcept { return flags & flags::SIGN_AWARE_ZERO_PAD; }
+  constexpr bool get_debug_lower_hex() const noexcept { return flags & flags::DEBUG_LOWER_HEX; }
+  constexpr bool get_debug_upper_hex() const noexcept { return flags & flags::DEBUG_UPPER_HEX; }
 
   constexpr FormattingOptions& fill(char32 c) noexcept {
-    flags = (flags & ~flags::kFillMask) | (static_cast<u32>(c) & flags::kFillMask);
+    flags = (flags & ~flags::FILL_MASK) | (static_cast<u32>(c) & flags::FILL_MASK);
     return *this;
   }
   constexpr FormattingOptions& align(Option<Alignment> a) noexcept {
     const u32 bits = a.is_some() ? static_cast<u32>(*a) : 3u;
-    flags = (flags & ~flags::kAlignMask) | (bits << flags::kAlignShift);
+    flags = (flags & ~flags::ALIGN_MASK) | (bits << flags::ALIGN_SHIFT);
     return *this;
   }
   constexpr FormattingOptions& width_opt(Option<u16> w) noexcept {
-    set_bit(flags::kWidthGiven, w.is_some());
+    set_bit(flags::WIDTH_GIVEN, w.is_some());
     width = w.is_some() ? *w : 0;
     return *this;
   }
   constexpr FormattingOptions& precision_opt(Option<u16> p) noexcept {
-    set_bit(flags::kPrecisionGiven, p.is_some());
+    set_bit(flags::PRECISION_GIVEN, p.is_some());
     precision = p.is_some() ? *p : 0;
     return *this;
   }
-  constexpr FormattingOptions& sign_plus(bool on) noexcept { return set_bit(flags::kSignPlus, on); }
-  constexpr FormattingOptions& sign_minus(bool on) noexcept { return set_bit(flags::kSignMinus, on); }
-  constexpr FormattingOptions& alternate(bool on) noexcept { return set_bit(flags::kAlternate, on); }
+  constexpr FormattingOptions& sign_plus(bool on) noexcept { return set_bit(flags::SIGN_PLUS, on); }
+  constexpr FormattingOptions& sign_minus(bool on) noexcept { return set_bit(flags::SIGN_MINUS, on); }
+  constexpr FormattingOptions& alternate(bool on) noexcept { return set_bit(flags::ALTERNATE, on); }
   constexpr FormattingOptions& sign_aware_zero_pad(bool on) noexcept {
-    return set_bit(flags::kSignAwareZeroPad, on);
+    return set_bit(flags::SIGN_AWARE_ZERO_PAD, on);
   }
   constexpr FormattingOptions& debug_lower_hex(bool on) noexcept {
-    return set_bit(flags::kDebugLowerHex, on);
+    return set_bit(flags::DEBUG_LOWER_HEX, on);
   }
   constexpr FormattingOptions& debug_upper_hex(bool on) noexcept {
-    return set_bit(flags::kDebugUpperHex, on);
+    return set_bit(flags::DEBUG_UPPER_HEX, on);
   }
 
   friend constexpr bool operator==(const FormattingOptions&, const FormattingOptions&) noexcept = default;

@@ -6,7 +6,7 @@ namespace vorx::core::fmt {
 
 namespace {
 // "0x" and sixteen digits.
-constexpr u16 kFullPointerWidth = 2 + 2 * sizeof(usize);
+constexpr u16 FULL_POINTER_WIDTH = 2 + 2 * sizeof(usize);
 }  // namespace
 
 Result pointer_fmt_inner(usize address, Formatter& f) {
@@ -14,7 +14,7 @@ Result pointer_fmt_inner(usize address, Formatter& f) {
   FormattingOptions& o = f.options_mut();
   if (o.get_alternate()) {
     o.sign_aware_zero_pad(true);
-    if (o.get_width().is_none()) o.width_opt(Some(kFullPointerWidth));
+    if (o.get_width().is_none()) o.width_opt(Some(FULL_POINTER_WIDTH));
   }
   o.alternate(true);
   const Result r = num::fmt_hex_u64(address, false, f);

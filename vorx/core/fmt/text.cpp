@@ -10,19 +10,19 @@ namespace vorx::core::fmt {
 
 namespace {
 
-constexpr u64 kOnes = 0x0101010101010101ull;
-constexpr u64 kHighs = 0x8080808080808080ull;
+constexpr u64 ONES = 0x0101010101010101ull;
+constexpr u64 HIGHS = 0x8080808080808080ull;
 
 // High bit set in the lanes of `w` that are zero (exact for the lowest such
 // lane, which is all the caller uses).
-inline u64 zero_lanes(u64 w) noexcept { return (w - kOnes) & ~w & kHighs; }
+inline u64 zero_lanes(u64 w) noexcept { return (w - ONES) & ~w & HIGHS; }
 
 // High bit set in the lanes that a str Debug cannot copy verbatim: controls,
 // DEL, non-ASCII, '"' and '\\'.
 inline u64 special_lanes(u64 w) noexcept {
-  const u64 below_space = (w - kOnes * 0x20) & ~w & kHighs;
-  return below_space | (w & kHighs) | zero_lanes(w ^ (kOnes * 0x7F)) | zero_lanes(w ^ (kOnes * '"')) |
-         zero_lanes(w ^ (kOnes * '\\'));
+  const u64 below_space = (w - ONES * 0x20) & ~w & HIGHS;
+  return below_space | (w & HIGHS) | zero_lanes(w ^ (ONES * 0x7F)) | zero_lanes(w ^ (ONES * '"')) |
+         zero_lanes(w ^ (ONES * '\\'));
 }
 
 inline bool plain_byte(u8 b) noexcept { return b >= 0x20 && b < 0x7F && b != '"' && b != '\\'; }
@@ -33,8 +33,8 @@ Result fmt_bool(bool value, Formatter& f) { return f.pad(value ? Str("true") : S
 
 Result fmt_char(char32 c, Formatter& f) {
   c = str::utf8::scalar_or_replacement(c);
-  if ((f.options().flags & (flags::kWidthGiven | flags::kPrecisionGiven)) == 0) return f.write_char(c);
-  char buf[str::utf8::kMaxLen];
+  if ((f.options().flags & (flags::WIDTH_GIVEN | flags::PRECISION_GIVEN)) == 0) return f.write_char(c);
+  char buf[str::utf8::MAX_LEN];
   return f.pad(Str(buf, str::utf8::encode(c, buf)));
 }
 

@@ -16,10 +16,10 @@ Result write(Write out, const Arguments& args) {
   Formatter f(out);
   for (;;) {
     const u8 head = *p++;
-    if (head == kEnd) return Ok();
-    if (head < kLongLiteral || head == kLongLiteral) {
+    if (head == END) return Ok();
+    if (head < LONG_LITERAL || head == LONG_LITERAL) {
       usize len = head;
-      if (head == kLongLiteral) {
+      if (head == LONG_LITERAL) {
         len = read_le(p, 2);
         p += 2;
       }
@@ -29,13 +29,13 @@ Result write(Write out, const Arguments& args) {
     }
     PlaceholderRecord r;
     r.index = static_cast<u16>(next);
-    r.options = flags::kDefault;
+    r.options = flags::DEFAULT;
     p = decode_placeholder(head, p, r);
     FormattingOptions options;
     options.flags = r.options;
-    if (head & kHasWidth) options.width = (head & kWidthFromArg) ? static_cast<u16>(slots[r.width].count) : r.width;
-    if (head & kHasPrecision)
-      options.precision = (head & kPrecisionFromArg) ? static_cast<u16>(slots[r.precision].count) : r.precision;
+    if (head & HAS_WIDTH) options.width = (head & WIDTH_FROM_ARG) ? static_cast<u16>(slots[r.width].count) : r.width;
+    if (head & HAS_PRECISION)
+      options.precision = (head & PRECISION_FROM_ARG) ? static_cast<u16>(slots[r.precision].count) : r.precision;
     const usize index = r.index;
     const Argument& arg = slots[index];
     f.set_options(options);

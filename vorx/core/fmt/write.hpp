@@ -65,7 +65,7 @@ concept DirectSink = Sink<T> && requires(T& s, const T& cs, usize n) {
   { cs.tail_room() } -> std::same_as<usize>;
 };
 
-namespace detail {
+namespace internal {
 template <class T>
 Result sink_write_str(void* self, Str text) {
   return static_cast<T*>(self)->write_str(text);
@@ -75,19 +75,19 @@ Result sink_write_char(void* self, char32 c) {
   if constexpr (requires(T& s) { { s.write_char(c) } -> std::same_as<Result>; }) {
     return static_cast<T*>(self)->write_char(c);
   } else {
-    char buf[str::utf8::kMaxLen];
+    char buf[str::utf8::MAX_LEN];
     return static_cast<T*>(self)->write_str(Str(buf, str::utf8::encode(c, buf)));
   }
 }
 template <class T>
 Result sink_write_fmt(void* self, const Arguments& args);
-}  // namespace detail
+}  // namespace internal
 
 // The table of a sink type T.
 template <class T>
-inline constexpr WriteTable write_table_for{dyn_header<T>(), &detail::sink_write_str<T>,
-                                            &detail::sink_write_char<T>,
-                                            &detail::sink_write_fmt<T>};
+inline constexpr WriteTable write_table_for{dyn_header<T>(), &internal::sink_write_str<T>,
+                                            &internal::sink_write_char<T>,
+                                            &internal::sink_write_fmt<T>};
 
 // A borrowed sink: the object and its table. Cheap to copy.
 struct Write {
@@ -104,7 +104,7 @@ struct Write {
   Result write_fmt(const Arguments& args) const { return table->write_fmt(data, args); }
 };
 
-namespace detail {
+namespace internal {
 template <class T>
 Result sink_write_fmt(void* self, const Arguments& args) {
   if constexpr (requires(T& s) { { s.write_fmt(args) } -> std::same_as<Result>; }) {
@@ -113,7 +113,7 @@ Result sink_write_fmt(void* self, const Arguments& args) {
     return fmt::write(Write{self, &write_table_for<T>}, args);
   }
 }
-}  // namespace detail
+}  // namespace internal
 
 // The Write of anything that can be written into: a Write itself, a sink
 // object, or a Formatter (which forwards to its own sink).

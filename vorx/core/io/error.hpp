@@ -38,11 +38,11 @@ namespace vorx::core::io {
 
 class Error;
 
-namespace detail {
+namespace internal {
 // Reaches the word of an Error; for io::Result<void>, which keeps only the
 // word, and for the formatting code that looks inside each form.
 struct ErrorAccess;
-}  // namespace detail
+}  // namespace internal
 
 class Error {
  public:
@@ -139,7 +139,7 @@ class Error {
   Form form() const noexcept { return static_cast<Form>(bits_ & 3); }
 
  private:
-  friend struct detail::ErrorAccess;
+  friend struct internal::ErrorAccess;
   struct Bits {};
   constexpr Error(Bits, u64 bits) noexcept : bits_(bits) {}
 
@@ -160,7 +160,7 @@ class Error {
 
 static_assert(sizeof(Error) == sizeof(u64));
 
-namespace detail {
+namespace internal {
 struct ErrorAccess {
   static constexpr Error from_bits(u64 bits) noexcept { return Error(Error::Bits{}, bits); }
   static constexpr u64 bits(const Error& e) noexcept { return e.bits_; }
@@ -168,7 +168,7 @@ struct ErrorAccess {
   static const Custom& custom(const Error& e) noexcept { return *e.custom(); }
   static i32 os_code(const Error& e) noexcept { return e.os_code(); }
 };
-}  // namespace detail
+}  // namespace internal
 
 }  // namespace vorx::core::io
 
@@ -198,9 +198,9 @@ namespace vorx::core {
 // the interface of every Result; only its storage is the bare word.
 template <>
 struct internal::ResultNiche<io::Error> {
-  static constexpr bool kHas = true;
-  static constexpr io::Error none() noexcept { return io::detail::ErrorAccess::from_bits(0); }
-  static constexpr bool is_none(const io::Error& e) noexcept { return io::detail::ErrorAccess::bits(e) == 0; }
+  static constexpr bool HAS = true;
+  static constexpr io::Error none() noexcept { return io::internal::ErrorAccess::from_bits(0); }
+  static constexpr bool is_none(const io::Error& e) noexcept { return io::internal::ErrorAccess::bits(e) == 0; }
 };
 
 static_assert(sizeof(Result<void, io::Error>) == sizeof(u64));

@@ -8,11 +8,11 @@ namespace vorx::core::fmt {
 
 namespace {
 
-using io::detail::ErrorAccess;
+using io::internal::ErrorAccess;
 
 // The code as a plain decimal, whatever the formatter's options.
 Result write_code(i32 code, Formatter& f) {
-  char buf[1 + kMaxU64Digits];
+  char buf[1 + MAX_U64_DIGITS];
   const u64 magnitude = code < 0 ? 0 - static_cast<u64>(i64{code}) : static_cast<u64>(code);
   const Str digits = decimal_digits(magnitude, buf + sizeof buf);
   usize start = static_cast<usize>(digits.data() - buf);

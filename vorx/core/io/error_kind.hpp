@@ -60,12 +60,12 @@ enum class ErrorKind : u8 {
   Uncategorized = 43,
 };
 
-inline constexpr usize kErrorKindCount = 44;
+inline constexpr usize ERROR_KIND_COUNT = 44;
 
-namespace detail {
+namespace internal {
 // Indexed by the kind's value; the two lists run in parallel.
 struct ErrorKindNameList {
-  static constexpr const char* kTexts[kErrorKindCount] = {
+  static constexpr const char* TEXTS[ERROR_KIND_COUNT] = {
     "NotFound",         "PermissionDenied",   "ConnectionRefused",
     "ConnectionReset",  "HostUnreachable",    "NetworkUnreachable",
     "ConnectionAborted", "NotConnected",      "AddrInUse",
@@ -84,7 +84,7 @@ struct ErrorKindNameList {
   };
 };
 struct ErrorKindDescriptionList {
-  static constexpr const char* kTexts[kErrorKindCount] = {
+  static constexpr const char* TEXTS[ERROR_KIND_COUNT] = {
     "entity not found",
     "permission denied",
     "connection refused",
@@ -131,17 +131,17 @@ struct ErrorKindDescriptionList {
     "uncategorized error",
   };
 };
-inline constexpr auto kErrorKindNames = str::pack_texts<ErrorKindNameList>();
-inline constexpr auto kErrorKindDescriptions = str::pack_texts<ErrorKindDescriptionList>();
-}  // namespace detail
+inline constexpr auto ERROR_KIND_NAMES = str::pack_texts<ErrorKindNameList>();
+inline constexpr auto ERROR_KIND_DESCRIPTIONS = str::pack_texts<ErrorKindDescriptionList>();
+}  // namespace internal
 
 // The kind's name as written in source ("NotFound").
 constexpr Str name(ErrorKind kind) noexcept {
-  return detail::kErrorKindNames[static_cast<u8>(kind)];
+  return internal::ERROR_KIND_NAMES[static_cast<u8>(kind)];
 }
 // The kind's text for people ("entity not found").
 constexpr Str description(ErrorKind kind) noexcept {
-  return detail::kErrorKindDescriptions[static_cast<u8>(kind)];
+  return internal::ERROR_KIND_DESCRIPTIONS[static_cast<u8>(kind)];
 }
 
 }  // namespace vorx::core::io

@@ -33,10 +33,10 @@ char* put_ipv4(char* out, const std::array<u8, 4>& o) noexcept {
 }
 
 char* put_hex_group(char* out, u16 v) noexcept {
-  constexpr char kDigits[] = "0123456789abcdef";
+  constexpr char DIGITS[] = "0123456789abcdef";
   int shift = 12;
   while (shift > 0 && (v >> shift) == 0) shift -= 4;
-  for (; shift >= 0; shift -= 4) *out++ = kDigits[(v >> shift) & 0xF];
+  for (; shift >= 0; shift -= 4) *out++ = DIGITS[(v >> shift) & 0xF];
   return out;
 }
 
@@ -96,7 +96,7 @@ template <usize N, class T, char* (*Put)(char*, const T&)>
 fmt::Result render(const T& value, fmt::Formatter& f) {
   char text[N];
   const Str s(text, usize(Put(text, value) - text));
-  const u32 sized = fmt::flags::kWidthGiven | fmt::flags::kPrecisionGiven;
+  const u32 sized = fmt::flags::WIDTH_GIVEN | fmt::flags::PRECISION_GIVEN;
   if ((f.options().flags & sized) == 0) return f.write_str(s);
   DisplayBuffer<N> buf;
   buf.write_str(s).unwrap();
@@ -108,14 +108,14 @@ char* put_ipv4_addr(char* out, const Ipv4Addr& ip) noexcept { return put_ipv4(ou
 }  // namespace
 
 fmt::Result fmt_ipv4(const Ipv4Addr& ip, fmt::Formatter& f) {
-  return render<kIpv4TextMax, Ipv4Addr, put_ipv4_addr>(ip, f);
+  return render<IPV4_TEXT_MAX, Ipv4Addr, put_ipv4_addr>(ip, f);
 }
-fmt::Result fmt_ipv6(const Ipv6Addr& ip, fmt::Formatter& f) { return render<kIpv6TextMax, Ipv6Addr, put_ipv6>(ip, f); }
+fmt::Result fmt_ipv6(const Ipv6Addr& ip, fmt::Formatter& f) { return render<IPV6_TEXT_MAX, Ipv6Addr, put_ipv6>(ip, f); }
 fmt::Result fmt_socket_v4(const SocketAddrV4& a, fmt::Formatter& f) {
-  return render<kSocketV4TextMax, SocketAddrV4, put_socket_v4>(a, f);
+  return render<SOCKET_V4_TEXT_MAX, SocketAddrV4, put_socket_v4>(a, f);
 }
 fmt::Result fmt_socket_v6(const SocketAddrV6& a, fmt::Formatter& f) {
-  return render<kSocketV6TextMax, SocketAddrV6, put_socket_v6>(a, f);
+  return render<SOCKET_V6_TEXT_MAX, SocketAddrV6, put_socket_v6>(a, f);
 }
 
 Str AddrParseError::message() const noexcept {
@@ -133,9 +133,9 @@ Str AddrParseError::message() const noexcept {
 fmt::Result AddrParseError::fmt(fmt::Formatter& f) const { return f.pad(message()); }
 
 fmt::Result AddrParseError::fmt_debug(fmt::Formatter& f) const {
-  static constexpr const char* kNames[] = {"Ip", "Ipv4", "Ipv6", "Socket", "SocketV4", "SocketV6"};
+  static constexpr const char* NAMES[] = {"Ip", "Ipv4", "Ipv6", "Socket", "SocketV4", "SocketV6"};
   VORX_TRY(f.write_str("AddrParseError("));
-  VORX_TRY(f.write_str(Str(kNames[u8(kind_)])));
+  VORX_TRY(f.write_str(Str(NAMES[u8(kind_)])));
   return f.write_str(")");
 }
 

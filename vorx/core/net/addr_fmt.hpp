@@ -24,10 +24,10 @@ VORX_API fmt::Result fmt_socket_v4(const SocketAddrV4& addr, fmt::Formatter& f);
 VORX_API fmt::Result fmt_socket_v6(const SocketAddrV6& addr, fmt::Formatter& f);
 
 // The longest texts, which the padded forms render into first.
-inline constexpr usize kIpv4TextMax = 15;         // 255.255.255.255
-inline constexpr usize kIpv6TextMax = 39;         // eight groups of four digits
-inline constexpr usize kSocketV4TextMax = 21;     // 255.255.255.255:65535
-inline constexpr usize kSocketV6TextMax = 58;     // [ipv6%4294967295]:65535
+inline constexpr usize IPV4_TEXT_MAX = 15;         // 255.255.255.255
+inline constexpr usize IPV6_TEXT_MAX = 39;         // eight groups of four digits
+inline constexpr usize SOCKET_V4_TEXT_MAX = 21;     // 255.255.255.255:65535
+inline constexpr usize SOCKET_V6_TEXT_MAX = 58;     // [ipv6%4294967295]:65535
 }  // namespace vorx::core::net
 
 namespace vorx::core::fmt {

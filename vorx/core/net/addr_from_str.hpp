@@ -6,7 +6,7 @@
 #include "vorx/core/net/socket_addr.hpp"
 #include "vorx/core/str/from_str.hpp"
 
-namespace vorx::core::net::detail {
+namespace vorx::core::net::internal {
 template <class T>
 struct AddrFromStr {
   using Err = AddrParseError;
@@ -14,19 +14,19 @@ struct AddrFromStr {
     return T::parse_ascii(Slice<const u8>(text.bytes(), text.size()));
   }
 };
-}  // namespace vorx::core::net::detail
+}  // namespace vorx::core::net::internal
 
 namespace vorx::core::str {
 template <>
-struct FromStr<net::Ipv4Addr> : net::detail::AddrFromStr<net::Ipv4Addr> {};
+struct FromStr<net::Ipv4Addr> : net::internal::AddrFromStr<net::Ipv4Addr> {};
 template <>
-struct FromStr<net::Ipv6Addr> : net::detail::AddrFromStr<net::Ipv6Addr> {};
+struct FromStr<net::Ipv6Addr> : net::internal::AddrFromStr<net::Ipv6Addr> {};
 template <>
-struct FromStr<net::IpAddr> : net::detail::AddrFromStr<net::IpAddr> {};
+struct FromStr<net::IpAddr> : net::internal::AddrFromStr<net::IpAddr> {};
 template <>
-struct FromStr<net::SocketAddrV4> : net::detail::AddrFromStr<net::SocketAddrV4> {};
+struct FromStr<net::SocketAddrV4> : net::internal::AddrFromStr<net::SocketAddrV4> {};
 template <>
-struct FromStr<net::SocketAddrV6> : net::detail::AddrFromStr<net::SocketAddrV6> {};
+struct FromStr<net::SocketAddrV6> : net::internal::AddrFromStr<net::SocketAddrV6> {};
 template <>
-struct FromStr<net::SocketAddr> : net::detail::AddrFromStr<net::SocketAddr> {};
+struct FromStr<net::SocketAddr> : net::internal::AddrFromStr<net::SocketAddr> {};
 }  // namespace vorx::core::str

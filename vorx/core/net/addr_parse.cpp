@@ -9,7 +9,7 @@ namespace vorx::core::net {
 namespace {
 
 // The value of each hexadecimal digit, -1 for every other byte.
-constexpr std::array<i8, 256> kHexValue = [] {
+constexpr std::array<i8, 256> HEX_VALUE = [] {
   std::array<i8, 256> t{};
   for (auto& v : t) v = -1;
   for (int c = 0; c < 10; ++c) t['0' + c] = i8(c);
@@ -102,7 +102,7 @@ class Parser {
   }
 
   static bool is_digit(u8 c) noexcept { return u8(c - '0') < 10; }
-  static int hex_value(u8 c) noexcept { return kHexValue[c]; }
+  static int hex_value(u8 c) noexcept { return HEX_VALUE[c]; }
 
   // One to three decimal digits, no leading zero unless alone, at most 255.
   bool read_ipv4_octet(u8& out) noexcept {

@@ -38,7 +38,7 @@ concept ParseableInteger =
 
 [[noreturn]] VORX_API VORX_COLD void invalid_radix(u32 radix, const panicking::Location& location);
 
-namespace detail {
+namespace internal {
 
 template <class T>
 struct IntInfo {
@@ -63,12 +63,12 @@ constexpr u32 digit_value(u8 c) noexcept {
   return 36;
 }
 
-}  // namespace detail
+}  // namespace internal
 
 template <ParseableInteger T>
 inline Result<T, ParseIntError> from_str_radix(Str text, u32 radix,
                                                panicking::Location loc = panicking::Location::caller()) {
-  using Info = detail::IntInfo<T>;
+  using Info = internal::IntInfo<T>;
   using U = typename Info::U;
   if (radix < 2 || radix > 36) invalid_radix(radix, loc);
   const u8* p = text.bytes();
@@ -87,7 +87,7 @@ inline Result<T, ParseIntError> from_str_radix(Str text, u32 radix,
   const U limit = negative ? U(Info::max_magnitude + 1) : Info::max_magnitude;
   U value = 0;
   const usize n = usize(end - p);
-  if (radix == 10 && n <= detail::safe_digits(Info::max_magnitude, 10)) {
+  if (radix == 10 && n <= internal::safe_digits(Info::max_magnitude, 10)) {
     // Too few digits to overflow: eight at a time, no range checks.
     dec2flt::Cursor c{p, end};
     while (c.size() >= 8) {
@@ -103,7 +103,7 @@ inline Result<T, ParseIntError> from_str_radix(Str text, u32 radix,
     }
   } else {
     for (; p != end; ++p) {
-      const u32 d = detail::digit_value(*p);
+      const u32 d = internal::digit_value(*p);
       if (d >= radix) return Err(ParseIntError{IntErrorKind::InvalidDigit});
       if (value > (limit - d) / radix)
         return Err(ParseIntError{negative ? IntErrorKind::NegOverflow : IntErrorKind::PosOverflow});

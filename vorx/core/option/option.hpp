@@ -23,14 +23,12 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/traits.hpp"
 #include "vorx/core/option/internal/storage.hpp"
+#include "vorx/core/panicking/fwd.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/str/str.hpp"
 
 namespace vorx::core {
 
-namespace panicking {
-[[noreturn]] VORX_API VORX_COLD void panic(Str message, const Location& location);
-}  // namespace panicking
 using panicking::Location;
 
 struct NoneType {
@@ -46,17 +44,17 @@ class Option;
 template <class T>
 constexpr Option<std::decay_t<T>> Some(T&& value);
 
-namespace detail {
+namespace internal {
 template <class T>
 struct IsOption : std::false_type {};
 template <class T>
 struct IsOption<Option<T>> : std::true_type {};
-}  // namespace detail
+}  // namespace internal
 
 template <class T>
-class Option : private option_internal::Storage<T>,
-               private option_internal::Gate<core::traits::is_copy_constructible<T>, core::traits::is_move_constructible<T>> {
-  using Storage = option_internal::Storage<T>;
+class Option : private internal::Storage<T>,
+               private internal::Gate<core::traits::is_copy_constructible<T>, core::traits::is_move_constructible<T>> {
+  using Storage = internal::Storage<T>;
   using Storage::some_;
   using Storage::value_;
 
@@ -189,13 +187,13 @@ class Option : private option_internal::Storage<T>,
   // f(value), itself an Option, or None.
   template <class F>
   constexpr auto and_then(F&& f) && -> std::invoke_result_t<F, T&&> {
-    static_assert(detail::IsOption<std::invoke_result_t<F, T&&>>::value, "and_then's callable returns an Option");
+    static_assert(internal::IsOption<std::invoke_result_t<F, T&&>>::value, "and_then's callable returns an Option");
     if (!some_) return None;
     return std::forward<F>(f)(std::move(value_));
   }
   template <class F>
   constexpr auto and_then(F&& f) const& -> std::invoke_result_t<F, const T&> {
-    static_assert(detail::IsOption<std::invoke_result_t<F, const T&>>::value, "and_then's callable returns an Option");
+    static_assert(internal::IsOption<std::invoke_result_t<F, const T&>>::value, "and_then's callable returns an Option");
     if (!some_) return None;
     return std::forward<F>(f)(value_);
   }
@@ -308,7 +306,7 @@ class Option<T&> {
   // f(value), itself an Option, or None.
   template <class F>
   constexpr auto and_then(F&& f) const -> std::invoke_result_t<F, T&> {
-    static_assert(detail::IsOption<std::invoke_result_t<F, T&>>::value, "and_then's callable returns an Option");
+    static_assert(internal::IsOption<std::invoke_result_t<F, T&>>::value, "and_then's callable returns an Option");
     if (!ptr_) return None;
     return std::forward<F>(f)(*ptr_);
   }

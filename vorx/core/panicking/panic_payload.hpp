@@ -36,7 +36,7 @@ struct PanicPayloadTable {
   Option<Str> (*as_str)(void* self);
 };
 
-namespace detail {
+namespace internal {
 template <class T>
 fmt::Result payload_fmt(void* self, fmt::Formatter& f) {
   return static_cast<T*>(self)->fmt(f);
@@ -53,12 +53,12 @@ template <class T>
 Option<Str> payload_as_str(void* self) {
   return static_cast<T*>(self)->as_str();
 }
-}  // namespace detail
+}  // namespace internal
 
 template <class T>
 inline constexpr PanicPayloadTable payload_table_for{
-    dyn_header<T>(), &detail::payload_fmt<T>, &detail::payload_take_box<T>,
-    &detail::payload_get<T>, &detail::payload_as_str<T>};
+    dyn_header<T>(), &internal::payload_fmt<T>, &internal::payload_take_box<T>,
+    &internal::payload_get<T>, &internal::payload_as_str<T>};
 
 // A mutable borrowed payload: the object and its table.
 struct PanicPayload {

@@ -5,19 +5,18 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/fmt/arguments.hpp"
+#include "vorx/core/panicking/fwd.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/panicking/panic_info.hpp"
 #include "vorx/core/str/str.hpp"
 
 namespace vorx::core::panicking {
 
-// Unwinding panics.
+// Unwinding panics (panic itself is in fwd.hpp).
 [[noreturn]] VORX_API VORX_COLD void panic_fmt(const fmt::Arguments& message, const Location& location);
-[[noreturn]] VORX_API VORX_COLD void panic(Str message, const Location& location);
 // A message that must be a plain text, reported at a location in the library.
 [[noreturn]] VORX_API VORX_COLD void const_panic_fmt(const fmt::Arguments& message);
-// "index out of bounds: the len is {len} but the index is {index}"
-[[noreturn]] VORX_API VORX_COLD void panic_bounds_check(usize index, usize len, const Location& location);
+// panic_bounds_check: in fwd.hpp.
 
 // The comparison a failed assertion made.
 enum class AssertKind : u8 { Eq = 0, Ne = 1, Match = 2 };

@@ -71,7 +71,7 @@ class Result : private internal::ResultStorage<T, E> {
   using OkPtr = std::add_pointer_t<typename OkSide::Ref>;
   using OkConstPtr = std::add_pointer_t<typename OkSide::ConstRef>;
   // What err() gives: an initialiser of any Result with this error side.
-  using ErrInit = std::conditional_t<ErrSide::kRef, ErrRefValue<std::remove_reference_t<E>>, ErrValue<E>>;
+  using ErrInit = std::conditional_t<ErrSide::REF, ErrRefValue<std::remove_reference_t<E>>, ErrValue<E>>;
 
  public:
   using value_type = T;
@@ -81,23 +81,23 @@ class Result : private internal::ResultStorage<T, E> {
   // (internal/storage.hpp).
 
   template <class U>
-    requires(OkSide::kValue && core::traits::is_constructible<T, U&&>)
-  constexpr Result(OkValue<U>&& ok) : Storage(internal::kResultOk, std::move(ok.value)) {}
-  constexpr Result(OkValue<void>) noexcept requires(OkSide::kVoid) : Storage(internal::kResultOk) {}
+    requires(OkSide::VALUE && core::traits::is_constructible<T, U&&>)
+  constexpr Result(OkValue<U>&& ok) : Storage(internal::RESULT_OK, std::move(ok.value)) {}
+  constexpr Result(OkValue<void>) noexcept requires(OkSide::VOID) : Storage(internal::RESULT_OK) {}
   template <class U>
-    requires(OkSide::kRef && std::is_convertible_v<U*, std::remove_reference_t<T>*>)
+    requires(OkSide::REF && std::is_convertible_v<U*, std::remove_reference_t<T>*>)
   constexpr Result(OkRefValue<U> ok) noexcept
-      : Storage(internal::kResultOk, static_cast<std::remove_reference_t<T>*>(ok.ptr)) {}
+      : Storage(internal::RESULT_OK, static_cast<std::remove_reference_t<T>*>(ok.ptr)) {}
   template <class U>
-    requires(ErrSide::kValue && core::traits::is_constructible<E, U&&>)
-  constexpr Result(ErrValue<U>&& err) : Storage(internal::kResultErr, std::move(err.error)) {}
+    requires(ErrSide::VALUE && core::traits::is_constructible<E, U&&>)
+  constexpr Result(ErrValue<U>&& err) : Storage(internal::RESULT_ERR, std::move(err.error)) {}
   template <class U>
-    requires(ErrSide::kRef && std::is_convertible_v<U*, std::remove_reference_t<E>*>)
+    requires(ErrSide::REF && std::is_convertible_v<U*, std::remove_reference_t<E>*>)
   constexpr Result(ErrRefValue<U> err) noexcept
-      : Storage(internal::kResultErr, static_cast<std::remove_reference_t<E>*>(err.ptr)) {}
+      : Storage(internal::RESULT_ERR, static_cast<std::remove_reference_t<E>*>(err.ptr)) {}
   // A view of a mutable Result converts to the view of a const one.
   template <class U, class F>
-    requires(!OkSide::kValue && ErrSide::kRef && (OkSide::kVoid ? std::is_void_v<U> : std::is_reference_v<U>) &&
+    requires(!OkSide::VALUE && ErrSide::REF && (OkSide::VOID ? std::is_void_v<U> : std::is_reference_v<U>) &&
              std::is_reference_v<F> && !(std::is_same_v<U, T> && std::is_same_v<F, E>) &&
              std::is_convertible_v<std::add_pointer_t<U>, std::add_pointer_t<T>> &&
              std::is_convertible_v<std::add_pointer_t<F>, std::add_pointer_t<E>>)
@@ -121,15 +121,15 @@ class Result : private internal::ResultStorage<T, E> {
 
   // The value; panics with the error's Debug form.
   constexpr typename OkSide::Ref unwrap(Location loc = Location::caller()) & {
-    if (!this->holds_ok()) unwrap_failed(kUnwrapMessage, loc);
+    if (!this->holds_ok()) unwrap_failed(UNWRAP_MESSAGE, loc);
     return ok_side();
   }
   constexpr typename OkSide::ConstRef unwrap(Location loc = Location::caller()) const& {
-    if (!this->holds_ok()) unwrap_failed(kUnwrapMessage, loc);
+    if (!this->holds_ok()) unwrap_failed(UNWRAP_MESSAGE, loc);
     return ok_side();
   }
   constexpr typename OkSide::Owned unwrap(Location loc = Location::caller()) && {
-    if (!this->holds_ok()) unwrap_failed(kUnwrapMessage, loc);
+    if (!this->holds_ok()) unwrap_failed(UNWRAP_MESSAGE, loc);
     return ok_taken();
   }
   // The value; panics with "{message}: {error:?}".
@@ -147,15 +147,15 @@ class Result : private internal::ResultStorage<T, E> {
   }
   // The error; panics with the value's Debug form ("()" for a void value).
   constexpr typename ErrSide::Ref unwrap_err(Location loc = Location::caller()) & {
-    if (!this->holds_err()) unwrap_err_failed(kUnwrapErrMessage, loc);
+    if (!this->holds_err()) unwrap_err_failed(UNWRAP_ERR_MESSAGE, loc);
     return err_side();
   }
   constexpr typename ErrSide::ConstRef unwrap_err(Location loc = Location::caller()) const& {
-    if (!this->holds_err()) unwrap_err_failed(kUnwrapErrMessage, loc);
+    if (!this->holds_err()) unwrap_err_failed(UNWRAP_ERR_MESSAGE, loc);
     return err_side();
   }
   constexpr typename ErrSide::Owned unwrap_err(Location loc = Location::caller()) && {
-    if (!this->holds_err()) unwrap_err_failed(kUnwrapErrMessage, loc);
+    if (!this->holds_err()) unwrap_err_failed(UNWRAP_ERR_MESSAGE, loc);
     return err_taken();
   }
   constexpr typename ErrSide::Ref expect_err(Str message, Location loc = Location::caller()) & {
@@ -175,14 +175,14 @@ class Result : private internal::ResultStorage<T, E> {
 
   // The value, or `fallback` on an error (a reference form takes and gives
   // a reference).
-  constexpr typename OkSide::Owned unwrap_or(typename OkSide::Param fallback) && noexcept(OkSide::kRef)
-    requires(!OkSide::kVoid)
+  constexpr typename OkSide::Owned unwrap_or(typename OkSide::Param fallback) && noexcept(OkSide::REF)
+    requires(!OkSide::VOID)
   {
     if (this->holds_ok()) return ok_taken();
     return static_cast<typename OkSide::Param&&>(fallback);
   }
-  constexpr typename OkSide::Owned unwrap_or(typename OkSide::Param fallback) const& noexcept(OkSide::kRef)
-    requires(!OkSide::kVoid)
+  constexpr typename OkSide::Owned unwrap_or(typename OkSide::Param fallback) const& noexcept(OkSide::REF)
+    requires(!OkSide::VOID)
   {
     if (this->holds_ok()) return ok_side();
     return static_cast<typename OkSide::Param&&>(fallback);
@@ -194,7 +194,7 @@ class Result : private internal::ResultStorage<T, E> {
     check_fallback<Call<F, typename ErrSide::Moved>>();
     if (this->holds_ok()) return ok_taken();
     check_err(Location::caller());
-    if constexpr (OkSide::kVoid) std::forward<F>(f)(err_taken());
+    if constexpr (OkSide::VOID) std::forward<F>(f)(err_taken());
     else return std::forward<F>(f)(err_taken());
   }
   template <class F>
@@ -202,43 +202,43 @@ class Result : private internal::ResultStorage<T, E> {
     check_fallback<Call<F, typename ErrSide::ConstRef>>();
     if (this->holds_ok()) return ok_side();
     check_err(Location::caller());
-    if constexpr (OkSide::kVoid) std::forward<F>(f)(err_side());
+    if constexpr (OkSide::VOID) std::forward<F>(f)(err_side());
     else return std::forward<F>(f)(err_side());
   }
   // The value, or T() on an error.
-  constexpr T unwrap_or_default() && requires(OkSide::kValue) {
+  constexpr T unwrap_or_default() && requires(OkSide::VALUE) {
     if (this->holds_ok()) return ok_taken();
     return T();
   }
-  constexpr T unwrap_or_default() const& requires(OkSide::kValue) {
+  constexpr T unwrap_or_default() const& requires(OkSide::VALUE) {
     if (this->holds_ok()) return ok_side();
     return T();
   }
 
   // ---- Unchecked access; the caller has tested the side.
 
-  constexpr typename OkSide::Ref value() noexcept requires(!OkSide::kVoid) { return ok_side(); }
-  constexpr typename OkSide::ConstRef value() const noexcept requires(!OkSide::kVoid) { return ok_side(); }
+  constexpr typename OkSide::Ref value() noexcept requires(!OkSide::VOID) { return ok_side(); }
+  constexpr typename OkSide::ConstRef value() const noexcept requires(!OkSide::VOID) { return ok_side(); }
   constexpr typename ErrSide::Ref error() noexcept { return err_side(); }
   constexpr typename ErrSide::ConstRef error() const noexcept { return err_side(); }
-  constexpr OkPtr operator->() noexcept requires(!OkSide::kVoid) { return core::addressof(ok_side()); }
-  constexpr OkConstPtr operator->() const noexcept requires(!OkSide::kVoid) {
+  constexpr OkPtr operator->() noexcept requires(!OkSide::VOID) { return core::addressof(ok_side()); }
+  constexpr OkConstPtr operator->() const noexcept requires(!OkSide::VOID) {
     return core::addressof(ok_side());
   }
-  constexpr typename OkSide::Ref operator*() noexcept requires(!OkSide::kVoid) { return ok_side(); }
-  constexpr typename OkSide::ConstRef operator*() const noexcept requires(!OkSide::kVoid) { return ok_side(); }
+  constexpr typename OkSide::Ref operator*() noexcept requires(!OkSide::VOID) { return ok_side(); }
+  constexpr typename OkSide::ConstRef operator*() const noexcept requires(!OkSide::VOID) { return ok_side(); }
 
   // ---- Either side as an Option, or to propagate.
 
   // The value as an Option, the error dropped.
-  constexpr Option<typename OkSide::Optional> ok() && noexcept(OkSide::kRef) requires(!OkSide::kVoid) {
+  constexpr Option<typename OkSide::Optional> ok() && noexcept(OkSide::REF) requires(!OkSide::VOID) {
     if (!this->holds_ok()) return None;
-    if constexpr (OkSide::kRef) return Option<T>::from_ptr(core::addressof(ok_side()));
+    if constexpr (OkSide::REF) return Option<T>::from_ptr(core::addressof(ok_side()));
     else return Some(ok_taken());
   }
-  constexpr Option<typename OkSide::Optional> ok() const& noexcept(OkSide::kRef) requires(!OkSide::kVoid) {
+  constexpr Option<typename OkSide::Optional> ok() const& noexcept(OkSide::REF) requires(!OkSide::VOID) {
     if (!this->holds_ok()) return None;
-    if constexpr (OkSide::kRef) return Option<T>::from_ptr(core::addressof(ok_side()));
+    if constexpr (OkSide::REF) return Option<T>::from_ptr(core::addressof(ok_side()));
     else return Some(ok_side());
   }
   // The error, to propagate: `return std::move(r).err();` (or `r.err()`,
@@ -253,14 +253,14 @@ class Result : private internal::ResultStorage<T, E> {
     return err_init();
   }
   // The error as an Option, the value dropped.
-  constexpr Option<typename ErrSide::Optional> err_opt() && noexcept(ErrSide::kRef) {
+  constexpr Option<typename ErrSide::Optional> err_opt() && noexcept(ErrSide::REF) {
     if (!this->holds_err()) return None;
-    if constexpr (ErrSide::kRef) return Option<E>::from_ptr(core::addressof(err_side()));
+    if constexpr (ErrSide::REF) return Option<E>::from_ptr(core::addressof(err_side()));
     else return Some(err_taken());
   }
-  constexpr Option<typename ErrSide::Optional> err_opt() const& noexcept(ErrSide::kRef) {
+  constexpr Option<typename ErrSide::Optional> err_opt() const& noexcept(ErrSide::REF) {
     if (!this->holds_err()) return None;
-    if constexpr (ErrSide::kRef) return Option<E>::from_ptr(core::addressof(err_side()));
+    if constexpr (ErrSide::REF) return Option<E>::from_ptr(core::addressof(err_side()));
     else return Some(err_side());
   }
 
@@ -270,31 +270,31 @@ class Result : private internal::ResultStorage<T, E> {
   // const E&>), to inspect or map a Result without moving out of it;
   // as_mut() views it mutably. A view has this whole interface.
   constexpr Result<typename OkSide::ConstView, typename ErrSide::ConstView> as_ref(
-      Location loc = Location::caller()) const noexcept(!Storage::kCanBeEmptied) {
+      Location loc = Location::caller()) const noexcept(!Storage::CAN_BE_EMPTIED) {
     if (this->holds_ok()) {
-      if constexpr (OkSide::kVoid) return Ok();
+      if constexpr (OkSide::VOID) return Ok();
       else return OkRef(ok_side());
     }
-    if constexpr (Storage::kCanBeEmptied) check_err(loc);
+    if constexpr (Storage::CAN_BE_EMPTIED) check_err(loc);
     (void)loc;
     return ErrRef(err_side());
   }
   constexpr Result<typename OkSide::MutView, typename ErrSide::MutView> as_mut(
-      Location loc = Location::caller()) noexcept(!Storage::kCanBeEmptied) {
+      Location loc = Location::caller()) noexcept(!Storage::CAN_BE_EMPTIED) {
     if (this->holds_ok()) {
-      if constexpr (OkSide::kVoid) return Ok();
+      if constexpr (OkSide::VOID) return Ok();
       else return OkRef(ok_side());
     }
-    if constexpr (Storage::kCanBeEmptied) check_err(loc);
+    if constexpr (Storage::CAN_BE_EMPTIED) check_err(loc);
     (void)loc;
     return ErrRef(err_side());
   }
   // A form with a reference side, both sides copied into an owning Result.
   constexpr Result<typename OkSide::Cloned, typename ErrSide::Cloned> cloned() const
-    requires(OkSide::kRef || ErrSide::kRef)
+    requires(OkSide::REF || ErrSide::REF)
   {
     if (this->holds_ok()) {
-      if constexpr (OkSide::kVoid) return Ok();
+      if constexpr (OkSide::VOID) return Ok();
       else return OkValue<typename OkSide::Cloned>{ok_side()};
     }
     check_err(Location::caller());
@@ -408,25 +408,25 @@ class Result : private internal::ResultStorage<T, E> {
   friend constexpr bool operator==(const Result& a, const Result& b) {
     if (a.holds_ok() != b.holds_ok() || a.holds_err() != b.holds_err()) return false;
     if (a.holds_ok()) {
-      if constexpr (OkSide::kVoid) return true;
+      if constexpr (OkSide::VOID) return true;
       else return a.ok_side() == b.ok_side();
     }
     return !a.holds_err() || a.err_side() == b.err_side();
   }
 
  private:
-  static constexpr Str kUnwrapMessage = "called `Result::unwrap()` on an `Err` value";
-  static constexpr Str kUnwrapErrMessage = "called `Result::unwrap_err()` on an `Ok` value";
+  static constexpr Str UNWRAP_MESSAGE = "called `Result::unwrap()` on an `Err` value";
+  static constexpr Str UNWRAP_ERR_MESSAGE = "called `Result::unwrap_err()` on an `Ok` value";
 
   // The sides as the accessors give them out.
   constexpr decltype(auto) ok_side() noexcept {
-    if constexpr (!OkSide::kVoid) return OkSide::get(this->ok_stored());
+    if constexpr (!OkSide::VOID) return OkSide::get(this->ok_stored());
   }
   constexpr decltype(auto) ok_side() const noexcept {
-    if constexpr (!OkSide::kVoid) return OkSide::get(this->ok_stored());
+    if constexpr (!OkSide::VOID) return OkSide::get(this->ok_stored());
   }
   constexpr decltype(auto) ok_taken() noexcept {
-    if constexpr (!OkSide::kVoid) return OkSide::take(this->ok_stored());
+    if constexpr (!OkSide::VOID) return OkSide::take(this->ok_stored());
   }
   constexpr decltype(auto) err_side() noexcept { return ErrSide::get(this->err_stored()); }
   constexpr decltype(auto) err_side() const noexcept { return ErrSide::get(this->err_stored()); }
@@ -435,32 +435,32 @@ class Result : private internal::ResultStorage<T, E> {
   // f(value), or f() for a void value.
   template <class F>
   constexpr decltype(auto) invoke_ok(F&& f) const {
-    if constexpr (OkSide::kVoid) return std::forward<F>(f)();
+    if constexpr (OkSide::VOID) return std::forward<F>(f)();
     else return std::forward<F>(f)(ok_side());
   }
   template <class F>
   constexpr decltype(auto) invoke_ok_taken(F&& f) && {
-    if constexpr (OkSide::kVoid) return std::forward<F>(f)();
+    if constexpr (OkSide::VOID) return std::forward<F>(f)();
     else return std::forward<F>(f)(ok_taken());
   }
 
   // The ok side as the initialiser of another Result with it.
   constexpr auto ok_init() && {
-    if constexpr (OkSide::kVoid) return OkValue<void>{};
-    else if constexpr (OkSide::kRef) return OkRef(ok_side());
+    if constexpr (OkSide::VOID) return OkValue<void>{};
+    else if constexpr (OkSide::REF) return OkRef(ok_side());
     else return OkValue<T>{ok_taken()};
   }
   constexpr auto ok_init() const& {
-    if constexpr (OkSide::kVoid) return OkValue<void>{};
-    else if constexpr (OkSide::kRef) return OkRef(ok_side());
+    if constexpr (OkSide::VOID) return OkValue<void>{};
+    else if constexpr (OkSide::REF) return OkRef(ok_side());
     else return OkValue<T>{ok_side()};
   }
   constexpr ErrInit err_init() && {
-    if constexpr (ErrSide::kRef) return ErrRef(err_side());
+    if constexpr (ErrSide::REF) return ErrRef(err_side());
     else return ErrValue<E>{err_taken()};
   }
   constexpr ErrInit err_init() const& {
-    if constexpr (ErrSide::kRef) return ErrRef(err_side());
+    if constexpr (ErrSide::REF) return ErrRef(err_side());
     else return ErrValue<E>{err_side()};
   }
   // make() as the initialiser of a side of type U.
@@ -484,7 +484,7 @@ class Result : private internal::ResultStorage<T, E> {
   template <class U, class F>
   static constexpr Result from_view(const Result<U, F>& other) noexcept {
     if (other.is_ok()) {
-      if constexpr (OkSide::kVoid) return Ok();
+      if constexpr (OkSide::VOID) return Ok();
       else return OkRef(other.value());
     }
     return ErrRef(other.error());
@@ -494,43 +494,43 @@ class Result : private internal::ResultStorage<T, E> {
   // not a temporary that would be gone by then.
   template <class U>
   static constexpr void check_fallback() noexcept {
-    static_assert(!OkSide::kRef || std::is_lvalue_reference_v<U>,
+    static_assert(!OkSide::REF || std::is_lvalue_reference_v<U>,
                   "unwrap_or_else of a reference form returns a reference: the callable must return an "
                   "lvalue (a place that outlives the call), not a temporary");
   }
 
   constexpr void check_err(const Location& loc) const {
-    if constexpr (Storage::kCanBeEmptied) {
-      if (!this->holds_ok() && !this->holds_err()) [[unlikely]] detail::result_emptied(loc);
+    if constexpr (Storage::CAN_BE_EMPTIED) {
+      if (!this->holds_ok() && !this->holds_err()) [[unlikely]] internal::result_emptied(loc);
     }
     if (!this->holds_err()) [[unlikely]] panicking::panic("called `Result::err()` on an `Ok` value", loc);
   }
   [[noreturn]] void unwrap_failed(Str message, const Location& loc) const {
-    if constexpr (Storage::kCanBeEmptied) {
-      if (!this->holds_err()) detail::result_emptied(loc);
+    if constexpr (Storage::CAN_BE_EMPTIED) {
+      if (!this->holds_err()) internal::result_emptied(loc);
     }
-    detail::unwrap_failed(message, ErrSide::address(this->err_stored()), ErrSide::debug(), loc);
+    internal::unwrap_failed(message, ErrSide::address(this->err_stored()), ErrSide::debug(), loc);
   }
   [[noreturn]] void unwrap_err_failed(Str message, const Location& loc) const {
-    if constexpr (Storage::kCanBeEmptied) {
-      if (!this->holds_ok()) detail::result_emptied(loc);
+    if constexpr (Storage::CAN_BE_EMPTIED) {
+      if (!this->holds_ok()) internal::result_emptied(loc);
     }
-    if constexpr (OkSide::kVoid) detail::unwrap_failed(message, nullptr, OkSide::debug(), loc);
-    else detail::unwrap_failed(message, OkSide::address(this->ok_stored()), OkSide::debug(), loc);
+    if constexpr (OkSide::VOID) internal::unwrap_failed(message, nullptr, OkSide::debug(), loc);
+    else internal::unwrap_failed(message, OkSide::address(this->ok_stored()), OkSide::debug(), loc);
   }
 };
 
-namespace detail {
+namespace internal {
 template <class T>
-inline constexpr bool kHasDebug = requires { &fmt::Debug<T>::fmt; };
+inline constexpr bool HAS_DEBUG = requires { &fmt::Debug<T>::fmt; };
 
 template <class T>
 fmt::Result debug_thunk(const void* value, fmt::Formatter& f) {
-  static_assert(kHasDebug<T>,
+  static_assert(HAS_DEBUG<T>,
                 "unwrapping a Result reports the other side's Debug form, and this type has none: "
                 "specialise vorx::core::fmt::Debug<T>, give the type a member `Result fmt_debug(Formatter&) "
                 "const`, or for the standard library's types include \"vorx/core/fmt/impls/std.hpp\"");
-  if constexpr (kHasDebug<T>) {
+  if constexpr (HAS_DEBUG<T>) {
     return fmt::Debug<T>::fmt(*static_cast<const T*>(value), f);
   } else {  // only the assertion's message, not a second error
     (void)value;
@@ -538,7 +538,7 @@ fmt::Result debug_thunk(const void* value, fmt::Formatter& f) {
     return Ok();
   }
 }
-}  // namespace detail
+}  // namespace internal
 
 }  // namespace vorx::core
 
@@ -555,17 +555,17 @@ using core::Result;
     auto vorx_try_result_ = (__VA_ARGS__);                   \
     if (vorx_try_result_.is_err())                           \
       return ::std::move(vorx_try_result_).err();            \
-    ::vorx::core::detail::take_ok(::std::move(vorx_try_result_)); \
+    ::vorx::core::internal::take_ok(::std::move(vorx_try_result_)); \
   })
 
-namespace vorx::core::detail {
+namespace vorx::core::internal {
 template <class T, class E>
 constexpr T take_ok(Result<T, E>&& r) {
   return std::move(r.value());
 }
 template <class E>
 constexpr void take_ok(Result<void, E>&&) {}
-}  // namespace vorx::core::detail
+}  // namespace vorx::core::internal
 
 // The trait definitions need Result complete.
 #include "vorx/core/fmt/traits.hpp"

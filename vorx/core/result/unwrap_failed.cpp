@@ -2,7 +2,7 @@
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/core/result/result.hpp"
 
-namespace vorx::core::detail {
+namespace vorx::core::internal {
 
 void unwrap_failed(Str message, const void* value, fmt::FmtFn debug, const panicking::Location& location) {
   const fmt::Erased shown{value, debug};
@@ -15,4 +15,4 @@ void result_emptied(const panicking::Location& location) {
 
 fmt::Result debug_unit(const void*, fmt::Formatter& f) { return f.write_str("()"); }
 
-}  // namespace vorx::core::detail
+}  // namespace vorx::core::internal

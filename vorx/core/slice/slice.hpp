@@ -10,14 +10,13 @@
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
 #include "vorx/core/option/option.hpp"
+#include "vorx/core/panicking/fwd.hpp"
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/slice/index.hpp"
 
 namespace vorx::core {
 
 namespace panicking {
-[[noreturn]] VORX_API VORX_COLD void panic_bounds_check(usize index, usize len,
-                                                        const Location& location);
 // The failure of a checked index, out of line: the Location is made here, so
 // the access that succeeds neither builds it nor saves registers for it.
 [[noreturn]] VORX_COLD inline void index_out_of_bounds(usize index, usize len, SourceLocation where) {

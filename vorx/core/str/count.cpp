@@ -5,11 +5,11 @@
 namespace vorx::core::str::count {
 
 namespace {
-constexpr u64 kOnes = 0x0101010101010101ull;
+constexpr u64 ONES = 0x0101010101010101ull;
 
 // One in each byte of the result for every byte of `w` that starts a
 // character (is not of the form 10xxxxxx).
-inline u64 lead_bytes(u64 w) noexcept { return ((~w >> 7) | (w >> 6)) & kOnes; }
+inline u64 lead_bytes(u64 w) noexcept { return ((~w >> 7) | (w >> 6)) & ONES; }
 
 // Sums the byte lanes of `counts` (each at most 255).
 inline usize sum_lanes(u64 counts) noexcept {

@@ -13,10 +13,10 @@ namespace vorx::core::str::count {
 VORX_API usize do_count_chars(Str text) noexcept;
 
 // Short texts are cheaper to count byte by byte.
-inline constexpr usize kShortTextBytes = 32;
+inline constexpr usize SHORT_TEXT_BYTES = 32;
 
 inline usize count_chars(Str text) noexcept {
-  if (text.size() >= kShortTextBytes) return do_count_chars(text);
+  if (text.size() >= SHORT_TEXT_BYTES) return do_count_chars(text);
   usize n = 0;
   for (char c : text) n += (static_cast<signed char>(c) >= -0x40);  // not 0x80..0xBF
   return n;

@@ -12,7 +12,7 @@ namespace vorx::core::str {
 
 namespace {
 
-constexpr u64 kHighs = 0x8080808080808080ull;
+constexpr u64 HIGHS = 0x8080808080808080ull;
 
 // What a lead byte allows: the sequence width (0 when the byte cannot start
 // one: continuation bytes, C0 and C1 which only start overlong forms, F5 and
@@ -24,7 +24,7 @@ struct Lead {
   u8 hi;
 };
 
-constexpr std::array<Lead, 256> kLeads = [] {
+constexpr std::array<Lead, 256> LEADS = [] {
   std::array<Lead, 256> t{};
   for (unsigned b = 0; b < 256; ++b) {
     Lead l{0, 0x80, 0xBF};
@@ -53,11 +53,11 @@ inline u64 load(const u8* p) noexcept {
 // step while whole blocks are ASCII, then a word, then bytes.
 inline usize skip_ascii(const u8* p, usize i, usize n) noexcept {
   while (i + 32 <= n) {
-    if (((load(p + i) | load(p + i + 8) | load(p + i + 16) | load(p + i + 24)) & kHighs) != 0) break;
+    if (((load(p + i) | load(p + i + 8) | load(p + i + 16) | load(p + i + 24)) & HIGHS) != 0) break;
     i += 32;
   }
   while (i + 8 <= n) {
-    const u64 high = load(p + i) & kHighs;
+    const u64 high = load(p + i) & HIGHS;
     if (high != 0) return i + static_cast<usize>(__builtin_ctzll(high)) / 8;
     i += 8;
   }
@@ -66,61 +66,61 @@ inline usize skip_ascii(const u8* p, usize i, usize n) noexcept {
 }
 
 
-// The validating automaton, shift-encoded: kDfa[byte] holds, at bit offset
-// `state`, the next state, so one step is `kDfa[b] >> state`. The error
+// The validating automaton, shift-encoded: DFA[byte] holds, at bit offset
+// `state`, the next state, so one step is `DFA[b] >> state`. The error
 // state is 0 and stays 0 (every entry's low six bits are 0).
-constexpr u64 kError = 0;
-constexpr u64 kAccept = 6;
-constexpr u64 kTail1 = 12;  // one continuation byte to go
-constexpr u64 kTail2 = 18;
-constexpr u64 kTail3 = 24;
-constexpr u64 kAfterE0 = 30;  // second byte A0..BF (no overlong form)
-constexpr u64 kAfterED = 36;  // second byte 80..9F (no surrogate)
-constexpr u64 kAfterF0 = 42;  // second byte 90..BF (no overlong form)
-constexpr u64 kAfterF4 = 48;  // second byte 80..8F (nothing above U+10FFFF)
+constexpr u64 ERROR = 0;
+constexpr u64 ACCEPT = 6;
+constexpr u64 TAIL1 = 12;  // one continuation byte to go
+constexpr u64 TAIL2 = 18;
+constexpr u64 TAIL3 = 24;
+constexpr u64 AFTER_E0 = 30;  // second byte A0..BF (no overlong form)
+constexpr u64 AFTER_ED = 36;  // second byte 80..9F (no surrogate)
+constexpr u64 AFTER_F0 = 42;  // second byte 90..BF (no overlong form)
+constexpr u64 AFTER_F4 = 48;  // second byte 80..8F (nothing above U+10FFFF)
 
 constexpr u64 next_state(u64 state, unsigned b) noexcept {
   const bool cont = b >= 0x80 && b <= 0xBF;
   switch (state) {
-    case kAccept:
-      if (b < 0x80) return kAccept;
-      if (b >= 0xC2 && b <= 0xDF) return kTail1;
-      if (b == 0xE0) return kAfterE0;
-      if (b == 0xED) return kAfterED;
-      if (b >= 0xE1 && b <= 0xEF) return kTail2;
-      if (b == 0xF0) return kAfterF0;
-      if (b >= 0xF1 && b <= 0xF3) return kTail3;
-      if (b == 0xF4) return kAfterF4;
-      return kError;
-    case kTail1: return cont ? kAccept : kError;
-    case kTail2: return cont ? kTail1 : kError;
-    case kTail3: return cont ? kTail2 : kError;
-    case kAfterE0: return b >= 0xA0 && b <= 0xBF ? kTail1 : kError;
-    case kAfterED: return b >= 0x80 && b <= 0x9F ? kTail1 : kError;
-    case kAfterF0: return b >= 0x90 && b <= 0xBF ? kTail2 : kError;
-    case kAfterF4: return b >= 0x80 && b <= 0x8F ? kTail2 : kError;
-    default: return kError;
+    case ACCEPT:
+      if (b < 0x80) return ACCEPT;
+      if (b >= 0xC2 && b <= 0xDF) return TAIL1;
+      if (b == 0xE0) return AFTER_E0;
+      if (b == 0xED) return AFTER_ED;
+      if (b >= 0xE1 && b <= 0xEF) return TAIL2;
+      if (b == 0xF0) return AFTER_F0;
+      if (b >= 0xF1 && b <= 0xF3) return TAIL3;
+      if (b == 0xF4) return AFTER_F4;
+      return ERROR;
+    case TAIL1: return cont ? ACCEPT : ERROR;
+    case TAIL2: return cont ? TAIL1 : ERROR;
+    case TAIL3: return cont ? TAIL2 : ERROR;
+    case AFTER_E0: return b >= 0xA0 && b <= 0xBF ? TAIL1 : ERROR;
+    case AFTER_ED: return b >= 0x80 && b <= 0x9F ? TAIL1 : ERROR;
+    case AFTER_F0: return b >= 0x90 && b <= 0xBF ? TAIL2 : ERROR;
+    case AFTER_F4: return b >= 0x80 && b <= 0x8F ? TAIL2 : ERROR;
+    default: return ERROR;
   }
 }
 
-constexpr std::array<u64, 256> kDfa = [] {
+constexpr std::array<u64, 256> DFA = [] {
   std::array<u64, 256> t{};
   for (unsigned b = 0; b < 256; ++b)
-    for (u64 s = kAccept; s <= kAfterF4; s += 6) t[b] |= next_state(s, b) << s;
+    for (u64 s = ACCEPT; s <= AFTER_F4; s += 6) t[b] |= next_state(s, b) << s;
   return t;
 }();
 
 // Bytes per automaton block between checks of the state.
-constexpr usize kBlock = 32;
+constexpr usize BLOCK = 32;
 
 // Past the whole ASCII words from `i`; stops at the word that holds a
 // non-ASCII byte (the automaton takes it from there).
 inline usize skip_ascii_words(const u8* p, usize i, usize n) noexcept {
   while (i + 32 <= n) {
-    if (((load(p + i) | load(p + i + 8) | load(p + i + 16) | load(p + i + 24)) & kHighs) != 0) break;
+    if (((load(p + i) | load(p + i + 8) | load(p + i + 16) | load(p + i + 24)) & HIGHS) != 0) break;
     i += 32;
   }
-  while (i + 8 <= n && (load(p + i) & kHighs) == 0) i += 8;
+  while (i + 8 <= n && (load(p + i) & HIGHS) == 0) i += 8;
   return i;
 }
 
@@ -141,7 +141,7 @@ Result<Str, Utf8Error> validate_exact(const u8* p, usize n) noexcept {
       else ++i;
       continue;
     }
-    const Lead lead = kLeads[b];
+    const Lead lead = LEADS[b];
     if (lead.width == 0) return Err(Utf8Error(i, Some(u8{1})));
     if (i + 1 >= n) return Err(Utf8Error(i, None));
     const u8 second = p[i + 1];
@@ -168,7 +168,7 @@ Result<Str, Utf8Error> validate_exact(const u8* p, usize n) noexcept {
 // that was in progress when the block began.
 Result<Str, Utf8Error> rescan(const u8* p, usize n, usize block, u64 entry) noexcept {
   usize start = block;
-  if (entry != kAccept) {
+  if (entry != ACCEPT) {
     // The lead byte of the open sequence stands before the block.
     do --start;
     while (continuation(p[start]));
@@ -184,12 +184,12 @@ Result<Str, Utf8Error> rescan(const u8* p, usize n, usize block, u64 entry) noex
 Result<Str, Utf8Error> from_utf8(Slice<const u8> bytes) noexcept {
   const u8* const p = bytes.data();
   const usize n = bytes.size();
-  u64 state = kAccept;
+  u64 state = ACCEPT;
   usize block = 0;
-  u64 entry = kAccept;
+  u64 entry = ACCEPT;
   usize i = 0;
   while (i < n) {
-    if (state == kAccept) {
+    if (state == ACCEPT) {
       i = skip_ascii_words(p, i, n);
       if (i == n) break;
     }
@@ -197,13 +197,13 @@ Result<Str, Utf8Error> from_utf8(Slice<const u8> bytes) noexcept {
     // branch on the data. Only the end state is looked at.
     block = i;
     entry = state;
-    const usize end = n - i < kBlock ? n : i + kBlock;
-    for (; i < end; ++i) state = kDfa[p[i]] >> (state & 63);
+    const usize end = n - i < BLOCK ? n : i + BLOCK;
+    for (; i < end; ++i) state = DFA[p[i]] >> (state & 63);
     state &= 63;
-    if (state == kError) return rescan(p, n, block, entry);
+    if (state == ERROR) return rescan(p, n, block, entry);
   }
   // A sequence left open at the end.
-  if (state != kAccept) return rescan(p, n, block, entry);
+  if (state != ACCEPT) return rescan(p, n, block, entry);
   return Ok(Str(reinterpret_cast<const char*>(p), n));
 }
 

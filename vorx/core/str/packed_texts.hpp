@@ -1,9 +1,9 @@
 // PackedTexts: a fixed list of texts stored as one block of bytes and their
 // end offsets, built at compile time.
 //
-//   struct Colours { static constexpr const char* kTexts[] = {"red", "green"}; };
-//   inline constexpr auto kColours = pack_texts<Colours>();
-//   kColours[1]  // Str "green"
+//   struct Colours { static constexpr const char* TEXTS[] = {"red", "green"}; };
+//   inline constexpr auto COLOURS = pack_texts<Colours>();
+//   COLOURS[1]  // Str "green"
 //
 // A table of Str holds one pointer per entry, and the loader writes each of
 // those (relocates it) at every start of every program; a packed table holds
@@ -29,26 +29,26 @@ struct PackedTexts {
   }
 };
 
-namespace detail {
+namespace internal {
 template <class List>
-inline constexpr usize kPackedCount = sizeof(List::kTexts) / sizeof(List::kTexts[0]);
+inline constexpr usize PACKED_COUNT = sizeof(List::TEXTS) / sizeof(List::TEXTS[0]);
 
 template <class List>
 consteval usize packed_bytes() {
   usize bytes = 0;
-  for (const char* text : List::kTexts) bytes += __builtin_strlen(text);
+  for (const char* text : List::TEXTS) bytes += __builtin_strlen(text);
   return bytes;
 }
-}  // namespace detail
+}  // namespace internal
 
 template <class List>
 consteval auto pack_texts() {
-  constexpr usize bytes = detail::packed_bytes<List>();
+  constexpr usize bytes = internal::packed_bytes<List>();
   static_assert(bytes > 0 && bytes < 65536, "the offsets are 16 bits");
-  PackedTexts<detail::kPackedCount<List>, bytes> packed{};
+  PackedTexts<internal::PACKED_COUNT<List>, bytes> packed{};
   usize at = 0;
-  for (usize i = 0; i < detail::kPackedCount<List>; ++i) {
-    for (const char* p = List::kTexts[i]; *p != '\0'; ++p) packed.text[at++] = *p;
+  for (usize i = 0; i < internal::PACKED_COUNT<List>; ++i) {
+    for (const char* p = List::TEXTS[i]; *p != '\0'; ++p) packed.text[at++] = *p;
     packed.end[i] = static_cast<u16>(at);
   }
   return packed;

@@ -19,17 +19,17 @@
 namespace vorx::core::str::utf8 {
 
 // The most bytes one character takes.
-inline constexpr usize kMaxLen = 4;
+inline constexpr usize MAX_LEN = 4;
 
 // U+FFFD, what stands for a value or sequence that is not a character.
-inline constexpr char32 kReplacement = U'\uFFFD';
+inline constexpr char32 REPLACEMENT = U'\uFFFD';
 
 // Whether `v` is a Unicode scalar value: at most U+10FFFF and no surrogate.
 constexpr bool is_scalar_value(u32 v) noexcept { return v < 0xD800 || (v > 0xDFFF && v <= 0x10FFFF); }
 
 // `c` itself when it is a scalar value, else U+FFFD.
 constexpr char32 scalar_or_replacement(char32 c) noexcept {
-  return is_scalar_value(static_cast<u32>(c)) ? c : kReplacement;
+  return is_scalar_value(static_cast<u32>(c)) ? c : REPLACEMENT;
 }
 
 // The byte length of the encoding of scalar value `c`.
@@ -38,7 +38,7 @@ constexpr usize len(char32 c) noexcept {
   return v < 0x80 ? 1 : v < 0x800 ? 2 : v < 0x10000 ? 3 : 4;
 }
 
-// Encodes `c` into `buf` (room for kMaxLen bytes); returns the length. A
+// Encodes `c` into `buf` (room for MAX_LEN bytes); returns the length. A
 // value that is not a scalar value is encoded as U+FFFD.
 template <class Byte>
 constexpr usize encode(char32 c, Byte* buf) noexcept {
@@ -118,14 +118,14 @@ constexpr Sequence next_sequence(const Byte* p, usize size) noexcept {
     if (lead == 0xF0) low = 0x90;   // no overlong four-byte form
     if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
   } else {
-    return Sequence{1, false, kReplacement};
+    return Sequence{1, false, REPLACEMENT};
   }
   usize i = 1;
   for (; i < need && i < size; ++i) {
     const u8 c = b(i);
     if (i == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) break;
   }
-  if (i < need) return Sequence{static_cast<u8>(i), false, kReplacement};
+  if (i < need) return Sequence{static_cast<u8>(i), false, REPLACEMENT};
   usize n = 0;
   return Sequence{static_cast<u8>(need), true, decode(p, &n)};
 }

@@ -69,7 +69,7 @@ class Atomic {
   static_assert(__atomic_always_lock_free(sizeof(T), 0), "an Atomic is always a lock-free word");
 
   // The arithmetic and bitwise operations exist for integers other than bool.
-  static constexpr bool kArithmetic = std::is_integral_v<T> && !std::is_same_v<T, bool>;
+  static constexpr bool ARITHMETIC = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 
  public:
   using value_type = T;
@@ -121,27 +121,27 @@ class Atomic {
   // The read-modify-write operations return the value before the change;
   // addition and subtraction wrap around.
   [[gnu::always_inline]] T fetch_add(T arg, MemoryOrder order = MemoryOrder::seq_cst) noexcept
-    requires kArithmetic
+    requires ARITHMETIC
   {
     return __atomic_fetch_add(&value_, arg, int(order));
   }
   [[gnu::always_inline]] T fetch_sub(T arg, MemoryOrder order = MemoryOrder::seq_cst) noexcept
-    requires kArithmetic
+    requires ARITHMETIC
   {
     return __atomic_fetch_sub(&value_, arg, int(order));
   }
   [[gnu::always_inline]] T fetch_and(T arg, MemoryOrder order = MemoryOrder::seq_cst) noexcept
-    requires kArithmetic
+    requires ARITHMETIC
   {
     return __atomic_fetch_and(&value_, arg, int(order));
   }
   [[gnu::always_inline]] T fetch_or(T arg, MemoryOrder order = MemoryOrder::seq_cst) noexcept
-    requires kArithmetic
+    requires ARITHMETIC
   {
     return __atomic_fetch_or(&value_, arg, int(order));
   }
   [[gnu::always_inline]] T fetch_xor(T arg, MemoryOrder order = MemoryOrder::seq_cst) noexcept
-    requires kArithmetic
+    requires ARITHMETIC
   {
     return __atomic_fetch_xor(&value_, arg, int(order));
   }

@@ -9,19 +9,19 @@ namespace vorx::core::time {
 
 namespace {
 
-constexpr int kMantissaBits = 52;
-constexpr int kExponentBias = 1075;  // 1023 plus the mantissa bits
-constexpr u64 kMantissaMask = (u64{1} << kMantissaBits) - 1;
-constexpr int kExponentAll = 0x7ff;
+constexpr int MANTISSA_BITS = 52;
+constexpr int EXPONENT_BIAS = 1075;  // 1023 plus the mantissa bits
+constexpr u64 MANTISSA_MASK = (u64{1} << MANTISSA_BITS) - 1;
+constexpr int EXPONENT_ALL = 0x7ff;
 // 2^64: the first value whose whole seconds no longer fit.
-constexpr double kSecondsLimit = 18446744073709551616.0;
+constexpr double SECONDS_LIMIT = 18446744073709551616.0;
 
 // mantissa * 10^9 stays below 2^83, so a right shift of 84 or more leaves
 // less than half a nanosecond.
-constexpr int kShiftToZero = 84;
+constexpr int SHIFT_TO_ZERO = 84;
 
 u128 round_shift_right(u128 value, int shift) {
-  if (shift >= kShiftToZero) return 0;
+  if (shift >= SHIFT_TO_ZERO) return 0;
   const u128 quotient = value >> shift;
   const u128 rest = value & ((u128{1} << shift) - 1);
   const u128 half = u128{1} << (shift - 1);
@@ -35,17 +35,17 @@ Result<Duration, TryFromFloatSecsError> Duration::try_from_secs_f64(double secs)
   using Kind = TryFromFloatSecsError::Kind;
   if (secs < 0.0) return Err(TryFromFloatSecsError(Kind::Negative));
   // NaN fails every comparison, so it lands here with the infinities.
-  if (!(secs < kSecondsLimit)) return Err(TryFromFloatSecsError(Kind::OverflowOrNan));
+  if (!(secs < SECONDS_LIMIT)) return Err(TryFromFloatSecsError(Kind::OverflowOrNan));
 
   const u64 bits = std::bit_cast<u64>(secs);
-  const int biased = static_cast<int>((bits >> kMantissaBits) & kExponentAll);
-  u64 mantissa = bits & kMantissaMask;
+  const int biased = static_cast<int>((bits >> MANTISSA_BITS) & EXPONENT_ALL);
+  u64 mantissa = bits & MANTISSA_MASK;
   int exponent;
   if (biased == 0) {
-    exponent = 1 - kExponentBias;  // subnormal: no implicit leading bit
+    exponent = 1 - EXPONENT_BIAS;  // subnormal: no implicit leading bit
   } else {
-    mantissa |= u64{1} << kMantissaBits;
-    exponent = biased - kExponentBias;
+    mantissa |= u64{1} << MANTISSA_BITS;
+    exponent = biased - EXPONENT_BIAS;
   }
 
   // value = mantissa * 2^exponent seconds; below 2^64 s the exponent is at

@@ -10,9 +10,9 @@ namespace vorx::core::fmt {
 
 namespace {
 
-constexpr usize kMaxFractionDigits = 9;
+constexpr usize MAX_FRACTION_DIGITS = 9;
 // What a carry out of u64::MAX seconds prints: 2^64.
-constexpr Str kOverflowedInteger = "18446744073709551616";
+constexpr Str OVERFLOWED_INTEGER = "18446744073709551616";
 
 Result write_fill(Formatter& f, usize count) {
   const char32 fill = f.fill();
@@ -24,10 +24,10 @@ Result write_fill(Formatter& f, usize count) {
 // worth `divisor`. `postfix_chars` is the unit's length in characters.
 Result fmt_decimal(Formatter& f, u64 integer_part, u32 fractional_part, u32 divisor, Str prefix,
                    Str postfix, usize postfix_chars) {
-  char digits[kMaxFractionDigits] = {'0', '0', '0', '0', '0', '0', '0', '0', '0'};
+  char digits[MAX_FRACTION_DIGITS] = {'0', '0', '0', '0', '0', '0', '0', '0', '0'};
   const Option<u16> precision = f.precision();
   const usize limit =
-      precision.is_some() && *precision < kMaxFractionDigits ? *precision : kMaxFractionDigits;
+      precision.is_some() && *precision < MAX_FRACTION_DIGITS ? *precision : MAX_FRACTION_DIGITS;
 
   usize written = 0;
   while (fractional_part > 0 && written < limit) {
@@ -66,9 +66,9 @@ Result fmt_decimal(Formatter& f, u64 integer_part, u32 fractional_part, u32 divi
   const usize shown = precision.is_some() ? limit : written;
   const usize fraction_width = precision.is_some() ? *precision : written;
 
-  char integer_buf[kMaxU64Digits];
+  char integer_buf[MAX_U64_DIGITS];
   const Str integer =
-      integer_overflowed ? kOverflowedInteger : decimal_digits(integer_part, integer_buf + sizeof integer_buf);
+      integer_overflowed ? OVERFLOWED_INTEGER : decimal_digits(integer_part, integer_buf + sizeof integer_buf);
 
   auto emit = [&]() -> Result {
     VORX_TRY(f.write_str(prefix));

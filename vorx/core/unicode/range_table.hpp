@@ -7,12 +7,12 @@
 
 namespace vorx::core::unicode {
 
-inline constexpr unsigned kRangeLenBits = 11;
+inline constexpr unsigned RANGE_LEN_BITS = 11;
 
 template <usize N>
 constexpr bool range_table_contains(const u32 (&table)[N], char32 c) noexcept {
   const u32 cp = static_cast<u32>(c);
-  const u32 key = (cp << kRangeLenBits) | ((1u << kRangeLenBits) - 1);
+  const u32 key = (cp << RANGE_LEN_BITS) | ((1u << RANGE_LEN_BITS) - 1);
   // The last range that starts at or before cp.
   usize lo = 0;
   usize hi = N;
@@ -23,8 +23,8 @@ constexpr bool range_table_contains(const u32 (&table)[N], char32 c) noexcept {
   }
   if (lo == 0) return false;
   const u32 entry = table[lo - 1];
-  const u32 start = entry >> kRangeLenBits;
-  const u32 len = (entry & ((1u << kRangeLenBits) - 1)) + 1;
+  const u32 start = entry >> RANGE_LEN_BITS;
+  const u32 len = (entry & ((1u << RANGE_LEN_BITS) - 1)) + 1;
   return cp - start < len;
 }
 

@@ -9,13 +9,13 @@ namespace vorx::core::unicode {
 namespace {
 
 // White_Space: 25 code points in 10 ranges.
-constexpr u32 kWhiteSpace[] = {
+constexpr u32 WHITE_SPACE[] = {
     0x00004804, 0x00010000, 0x00042800, 0x00050000, 0x00b40000, 0x0100000a, 0x01014001, 0x01017800,
     0x0102f800, 0x01800000,
 };
 
 // Grapheme_Extend: 2125 code points in 363 ranges.
-constexpr u32 kGraphemeExtend[] = {
+constexpr u32 GRAPHEME_EXTEND[] = {
     0x0018006f, 0x00241806, 0x002c882c, 0x002df800, 0x002e0801, 0x002e2001, 0x002e3800, 0x0030800a,
     0x00325814, 0x00338000, 0x0036b006, 0x0036f805, 0x00373801, 0x00375003, 0x00388800, 0x0039801a,
     0x003d300a, 0x003f5808, 0x003fe800, 0x0040b003, 0x0040d808, 0x00412802, 0x00414804, 0x0042c802,
@@ -65,21 +65,21 @@ constexpr u32 kGraphemeExtend[] = {
 };
 
 // Default_Ignorable_Code_Point: 4174 code points in 18 ranges.
-constexpr u32 kDefaultIgnorable[] = {
+constexpr u32 DEFAULT_IGNORABLE[] = {
     0x00056800, 0x001a7800, 0x0030e000, 0x008af801, 0x00bda001, 0x00c05804, 0x01005804, 0x01015004,
     0x0103000f, 0x018b2000, 0x07f0000f, 0x07f7f800, 0x07fd0000, 0x07ff8008, 0x0de50003, 0x0e8b9807,
     0x700007ff, 0x704007ff,
 };
 
 // General_Category=Cf: 170 code points in 21 ranges.
-constexpr u32 kCf[] = {
+constexpr u32 CF[] = {
     0x00056800, 0x00300005, 0x0030e000, 0x0036e800, 0x00387800, 0x00448001, 0x00471000, 0x00c07000,
     0x01005804, 0x01015004, 0x01030004, 0x01033009, 0x07f7f800, 0x07ffc802, 0x0885e800, 0x08866800,
     0x09a1800f, 0x0de50003, 0x0e8b9807, 0x70000800, 0x7001005f,
 };
 
 // assigned (not Cn): 288767 code points in 825 ranges.
-constexpr u32 kAssigned[] = {
+constexpr u32 ASSIGNED[] = {
     0x00000377, 0x001bd005, 0x001c2006, 0x001c6000, 0x001c7013, 0x001d198c, 0x00298825, 0x002ac831,
     0x002c6802, 0x002c8836, 0x002e801a, 0x002f7805, 0x0030010d, 0x0038783b, 0x003a6864, 0x003e003a,
     0x003fe830, 0x0041800e, 0x0042001b, 0x0042f000, 0x0043000a, 0x0043801e, 0x00448001, 0x0044c0eb,
@@ -190,16 +190,16 @@ constexpr u32 kAssigned[] = {
 
 namespace unicode_data {
 
-bool white_space::lookup(char32 c) noexcept { return range_table_contains(kWhiteSpace, c); }
-bool grapheme_extend::lookup_slow(char32 c) noexcept { return range_table_contains(kGraphemeExtend, c); }
+bool white_space::lookup(char32 c) noexcept { return range_table_contains(WHITE_SPACE, c); }
+bool grapheme_extend::lookup_slow(char32 c) noexcept { return range_table_contains(GRAPHEME_EXTEND, c); }
 bool default_ignorable_code_point::lookup_slow(char32 c) noexcept {
-  return range_table_contains(kDefaultIgnorable, c);
+  return range_table_contains(DEFAULT_IGNORABLE, c);
 }
-bool cf::lookup_slow(char32 c) noexcept { return range_table_contains(kCf, c); }
+bool cf::lookup_slow(char32 c) noexcept { return range_table_contains(CF, c); }
 
 }  // namespace unicode_data
 
-bool is_assigned(char32 c) noexcept { return range_table_contains(kAssigned, c); }
+bool is_assigned(char32 c) noexcept { return range_table_contains(ASSIGNED, c); }
 
 const char* unicode_version() noexcept { return "15.0.0"; }
 

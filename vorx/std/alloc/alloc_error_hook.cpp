@@ -21,8 +21,8 @@ namespace {
 // Set by the first run of the default hook and never cleared.
 Atomic<bool> g_report_started{false};
 
-constexpr Str kFailedPrefix = "memory allocation of ";
-constexpr Str kFailedSuffix = " bytes failed";
+constexpr Str FAILED_PREFIX = "memory allocation of ";
+constexpr Str FAILED_SUFFIX = " bytes failed";
 
 // "memory allocation of {size} bytes failed" followed by `tail`, assembled on
 // the stack.
@@ -31,9 +31,9 @@ struct FailureLine {
   usize size = 0;
 
   FailureLine(usize requested, Str tail) {
-    char digits[core::fmt::kMaxU64Digits];
-    for (Str piece : {kFailedPrefix, core::fmt::decimal_digits(requested, digits + sizeof digits),
-                      kFailedSuffix, tail}) {
+    char digits[core::fmt::MAX_U64_DIGITS];
+    for (Str piece : {FAILED_PREFIX, core::fmt::decimal_digits(requested, digits + sizeof digits),
+                      FAILED_SUFFIX, tail}) {
       __builtin_memcpy(bytes + size, piece.data(), piece.size());
       size += piece.size();
     }

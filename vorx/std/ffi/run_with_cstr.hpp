@@ -5,7 +5,7 @@
 //     return cvt_r("open", [&] { return ::open(c.as_ptr(), flags); });
 //   });
 //
-// Strings shorter than kMaxStackAllocation bytes are copied into a buffer on
+// Strings shorter than MAX_STACK_ALLOCATION bytes are copied into a buffer on
 // the stack, so the common call allocates nothing; longer ones go through a
 // CString on the heap. A NUL inside the bytes fails with "file name
 // contained an unexpected NUL byte" (InvalidInput) before `action` runs.
@@ -29,9 +29,9 @@ using core::ffi::CStr;
 
 // The stack buffer: the bytes and their NUL. 384 bytes covers nearly every
 // path a program passes without making the frame heavy.
-inline constexpr usize kMaxStackAllocation = 384;
+inline constexpr usize MAX_STACK_ALLOCATION = 384;
 
-namespace detail {
+namespace internal {
 // The heap route, for strings that do not fit the stack buffer.
 template <class F>
 [[gnu::noinline]] std::invoke_result_t<F&, CStr> run_with_cstr_allocating(Slice<const u8> bytes, F& action) {
@@ -39,13 +39,13 @@ template <class F>
   if (c.is_err()) return core::Err(core::io::Error(core::io::messages::PATH_CONTAINS_NUL));
   return action(c.value().as_c_str());
 }
-}  // namespace detail
+}  // namespace internal
 
 template <class F>
 std::invoke_result_t<F&, CStr> run_with_cstr(Slice<const u8> bytes, F&& action) {
   const usize n = bytes.size();
-  if (n >= kMaxStackAllocation) return detail::run_with_cstr_allocating(bytes, action);
-  alignas(16) u8 buf[kMaxStackAllocation];  // left uninitialised: only [0, n] is read
+  if (n >= MAX_STACK_ALLOCATION) return internal::run_with_cstr_allocating(bytes, action);
+  alignas(16) u8 buf[MAX_STACK_ALLOCATION];  // left uninitialised: only [0, n] is read
   if (n != 0) std::memcpy(buf, bytes.data(), n);
   buf[n] = 0;
   const auto c = CStr::from_bytes_with_nul(Slice<const u8>(buf, n + 1));

@@ -100,7 +100,7 @@ Option<OutputCapture> set_output_capture(Option<OutputCapture> sink) {
   return std::move(r.value());
 }
 
-namespace capture_detail {
+namespace internal {
 
 bool write_to_capture_if_used(void (*render)(core::fmt::Write out, void* ctx), void* ctx) {
   if (!CAPTURE_ENABLED.load(MemoryOrder::relaxed)) return false;
@@ -127,6 +127,6 @@ bool print_to_buffer_if_capture_used(const core::fmt::Arguments& args) {
       const_cast<core::fmt::Arguments*>(&args));
 }
 
-}  // namespace capture_detail
+}  // namespace internal
 
 }  // namespace vorx::io

@@ -68,13 +68,13 @@ VORX_API Option<OutputCapture> set_output_capture(Option<OutputCapture> sink);
 // is exiting) as an error.
 VORX_API core::Result<Option<OutputCapture>, thread::AccessError> try_set_output_capture(Option<OutputCapture> sink);
 
-namespace capture_detail {
+namespace internal {
 // Renders `args` into this thread's capture when it has one; false (and
 // nothing done) otherwise.
 VORX_API bool print_to_buffer_if_capture_used(const core::fmt::Arguments& args);
 // As above for a writer of any shape: `render` gets a sink over the
 // capture's vector.
 VORX_API bool write_to_capture_if_used(void (*render)(core::fmt::Write out, void* ctx), void* ctx);
-}  // namespace capture_detail
+}  // namespace internal
 
 }  // namespace vorx::io

@@ -22,16 +22,16 @@ class VORX_API PipeReader final : public alloc::io::Read {
  public:
   explicit PipeReader(OwnedFd fd) noexcept : fd_(std::move(fd)) {}
 
-  VORX_API core::io::Result<usize> read(Slice<u8> buf) override;
-  VORX_API core::io::Result<usize> read_vectored(Slice<alloc::io::IoSliceMut> bufs) override;
+  core::io::Result<usize> read(Slice<u8> buf) override;
+  core::io::Result<usize> read_vectored(Slice<alloc::io::IoSliceMut> bufs) override;
   // Straight into the cursor's space: nothing is zeroed first.
-  VORX_API core::io::Result<void> read_buf(alloc::io::BorrowedCursor cursor) override;
-  VORX_API core::io::Result<PipeReader> try_clone() const;
+  core::io::Result<void> read_buf(alloc::io::BorrowedCursor cursor) override;
+  core::io::Result<PipeReader> try_clone() const;
 
   const OwnedFd& as_fd() const noexcept { return fd_; }
   OwnedFd into_fd() && noexcept { return std::move(fd_); }
   // "PipeReader(OwnedFd { fd: 3 })"
-  VORX_API core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
 
  private:
   OwnedFd fd_;
@@ -41,15 +41,15 @@ class VORX_API PipeWriter final : public alloc::io::Write {
  public:
   explicit PipeWriter(OwnedFd fd) noexcept : fd_(std::move(fd)) {}
 
-  VORX_API core::io::Result<usize> write(Slice<const u8> buf) override;
-  VORX_API core::io::Result<usize> write_vectored(Slice<const alloc::io::IoSlice> bufs) override;
+  core::io::Result<usize> write(Slice<const u8> buf) override;
+  core::io::Result<usize> write_vectored(Slice<const alloc::io::IoSlice> bufs) override;
   core::io::Result<void> flush() override { return core::Ok(); }
-  VORX_API core::io::Result<PipeWriter> try_clone() const;
+  core::io::Result<PipeWriter> try_clone() const;
 
   const OwnedFd& as_fd() const noexcept { return fd_; }
   OwnedFd into_fd() && noexcept { return std::move(fd_); }
   // "PipeWriter(OwnedFd { fd: 4 })"
-  VORX_API core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
 
  private:
   OwnedFd fd_;

@@ -14,7 +14,7 @@
 
 namespace vorx {
 
-namespace io::print_detail {
+namespace io::internal {
 // The format string S with a newline appended.
 template <usize N>
 consteval core::fmt::compile::FormatString<N + 1> with_newline(core::fmt::compile::FormatString<N> s) {
@@ -24,7 +24,7 @@ consteval core::fmt::compile::FormatString<N + 1> with_newline(core::fmt::compil
   text[N] = '\0';
   return core::fmt::compile::FormatString<N + 1>(text);
 }
-}  // namespace io::print_detail
+}  // namespace io::internal
 
 template <core::fmt::compile::FormatString S, class... Args>
 void print(const Args&... args) {
@@ -33,7 +33,7 @@ void print(const Args&... args) {
 
 template <core::fmt::compile::FormatString S = "", class... Args>
 void println(const Args&... args) {
-  io::_print(format_args<io::print_detail::with_newline(S)>(args...));
+  io::_print(format_args<io::internal::with_newline(S)>(args...));
 }
 
 template <core::fmt::compile::FormatString S, class... Args>
@@ -43,7 +43,7 @@ void eprint(const Args&... args) {
 
 template <core::fmt::compile::FormatString S = "", class... Args>
 void eprintln(const Args&... args) {
-  io::_eprint(format_args<io::print_detail::with_newline(S)>(args...));
+  io::_eprint(format_args<io::internal::with_newline(S)>(args...));
 }
 
 }  // namespace vorx

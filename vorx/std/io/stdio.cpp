@@ -16,11 +16,11 @@
 namespace vorx::io {
 
 using core::Ok;
-using stdio_detail::StderrInner;
-using stdio_detail::StdinInner;
-using stdio_detail::StdoutCell;
-using stdio_detail::StdoutInner;
-using stdio_detail::StdoutWriter;
+using internal::StderrInner;
+using internal::StdinInner;
+using internal::StdoutCell;
+using internal::StdoutInner;
+using internal::StdoutWriter;
 using sys::stdio::StderrRaw;
 using sys::stdio::StdinRaw;
 using sys::stdio::StdoutRaw;
@@ -28,8 +28,8 @@ using LineShim = alloc::io::LineWriterShim<StdoutRaw>;
 
 namespace {
 
-constexpr usize kStdinBufferSize = 8192;
-constexpr usize kStdoutBufferSize = 1024;
+constexpr usize STDIN_BUFFER_SIZE = 8192;
+constexpr usize STDOUT_BUFFER_SIZE = 1024;
 
 // Storage for a process-wide object made on first use and never destroyed:
 // output still buffered when the process ends is written by the exit
@@ -71,25 +71,25 @@ class ShimWrite final : public Write {
 // per piece; the bytes and the write calls that reach the descriptor are
 // the same. Pieces that arrived before a panic still reach the writer.
 struct StagedText {
-  static constexpr usize kSize = 256;
+  static constexpr usize SIZE = 256;
 
   LineShim& shim;
   Option<Error> error;
   usize len = 0;
-  char buf[kSize];
+  char buf[SIZE];
 
   explicit StagedText(LineShim& s) noexcept : shim(s) {}
   StagedText(const StagedText&) = delete;
   ~StagedText() { drain(); }
 
   core::fmt::Result write_str(Str text) {
-    if (text.size() <= kSize - len) [[likely]] {
+    if (text.size() <= SIZE - len) [[likely]] {
       __builtin_memcpy(buf + len, text.data(), text.size());
       len += text.size();
       return Ok();
     }
     if (!drain()) return core::Err(core::fmt::Error{});
-    if (text.size() <= kSize) {
+    if (text.size() <= SIZE) {
       __builtin_memcpy(buf, text.data(), text.size());
       len = text.size();
       return Ok();
@@ -124,8 +124,8 @@ Result<OwnedFd> take_std_fd(int fd, F&& flush) {
 }
 
 [[noreturn]] VORX_COLD void print_failed(Str label, const Error& error) {
-  static constexpr core::panicking::Location kWhere{"std/src/io/stdio", 1209, 9};
-  core::panicking::panic_fmt(vorx::format_args<"failed printing to {}: {}">(label, error), kWhere);
+  static constexpr core::panicking::Location WHERE{"std/src/io/stdio", 1209, 9};
+  core::panicking::panic_fmt(vorx::format_args<"failed printing to {}: {}">(label, error), WHERE);
 }
 
 core::fmt::Result debug_handle(core::fmt::Formatter& f, Str name) {
@@ -137,7 +137,7 @@ core::fmt::Result debug_handle(core::fmt::Formatter& f, Str name) {
 // ---------------------------------------------------------------- handles
 
 Stdout stdout() {
-  STDOUT_ONCE.call_once([] { make_stdout(kStdoutBufferSize); });
+  STDOUT_ONCE.call_once([] { make_stdout(STDOUT_BUFFER_SIZE); });
   return Stdout(&STDOUT_INSTANCE.value);
 }
 
@@ -145,7 +145,7 @@ Stderr stderr() { return Stderr(&STDERR_INSTANCE); }
 
 Stdin stdin() {
   STDIN_ONCE.call_once(
-      [] { new (&STDIN_INSTANCE.value) StdinInner(std::in_place, kStdinBufferSize, StdinRaw()); });
+      [] { new (&STDIN_INSTANCE.value) StdinInner(std::in_place, STDIN_BUFFER_SIZE, StdinRaw()); });
   return Stdin(&STDIN_INSTANCE.value);
 }
 
@@ -253,27 +253,27 @@ core::fmt::Result StdinLock::fmt_debug(core::fmt::Formatter& f) const { return d
 // ---------------------------------------------------------------- printing
 
 void _print(const core::fmt::Arguments& args) {
-  if (capture_detail::print_to_buffer_if_capture_used(args)) return;
+  if (internal::print_to_buffer_if_capture_used(args)) return;
   Result<void> r = stdout().write_fmt(args);
   if (r.is_err()) [[unlikely]]
     print_failed("stdout", r.error());
 }
 
 void _eprint(const core::fmt::Arguments& args) {
-  if (capture_detail::print_to_buffer_if_capture_used(args)) return;
+  if (internal::print_to_buffer_if_capture_used(args)) return;
   Result<void> r = stderr().write_fmt(args);
   if (r.is_err()) [[unlikely]]
     print_failed("stderr", r.error());
 }
 
 void attempt_print_to_stderr(const core::fmt::Arguments& args) {
-  if (capture_detail::print_to_buffer_if_capture_used(args)) return;
+  if (internal::print_to_buffer_if_capture_used(args)) return;
   (void)stderr().write_fmt(args);
 }
 
 // ---------------------------------------------------------------- exit
 
-void stdio_detail::cleanup() {
+void internal::cleanup() {
   bool created_now = false;
   STDOUT_ONCE.call_once([&] {
     make_stdout(0);

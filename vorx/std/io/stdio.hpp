@@ -50,106 +50,106 @@ using core::io::Error;
 using core::io::ErrorKind;
 using core::io::Result;
 
-namespace stdio_detail {
+namespace internal {
 using StdoutWriter = LineWriter<sys::stdio::StdoutRaw>;
 using StdoutCell = internal::BorrowCell<StdoutWriter>;
 using StdoutInner = sync::ReentrantLock<StdoutCell>;
 using StderrCell = internal::BorrowCell<sys::stdio::StderrRaw>;
 using StderrInner = sync::ReentrantLock<StderrCell>;
 using StdinInner = sync::nonpoison::Mutex<BufReader<sys::stdio::StdinRaw>>;
-}  // namespace stdio_detail
+}  // namespace internal
 
 // Standard output held by this thread until the lock goes.
 class VORX_API StdoutLock final : public Write {
  public:
   StdoutLock(StdoutLock&&) = default;
 
-  VORX_API Result<usize> write(Slice<const u8> buf) override;
-  VORX_API Result<usize> write_vectored(Slice<const IoSlice> bufs) override;
-  VORX_API Result<void> write_all(Slice<const u8> buf) override;
-  VORX_API Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
-  VORX_API Result<void> flush() override;
-  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args) override;
+  Result<usize> write(Slice<const u8> buf) override;
+  Result<usize> write_vectored(Slice<const IoSlice> bufs) override;
+  Result<void> write_all(Slice<const u8> buf) override;
+  Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
+  Result<void> flush() override;
+  Result<void> write_fmt(const core::fmt::Arguments& args) override;
   // Moves descriptor 1 out (see Stdout::take_fd).
-  VORX_API Result<OwnedFd> take_fd();
+  Result<OwnedFd> take_fd();
 
   // "StdoutLock { .. }"
-  VORX_API core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
 
  private:
   friend class Stdout;
-  explicit StdoutLock(sync::ReentrantLockGuard<stdio_detail::StdoutCell> guard) noexcept
+  explicit StdoutLock(sync::ReentrantLockGuard<internal::StdoutCell> guard) noexcept
       : guard_(std::move(guard)) {}
-  sync::ReentrantLockGuard<stdio_detail::StdoutCell> guard_;
+  sync::ReentrantLockGuard<internal::StdoutCell> guard_;
 };
 
 // A handle to standard output; every operation locks it for its duration.
 class VORX_API Stdout final : public Write {
  public:
-  VORX_API StdoutLock lock() const;
+  StdoutLock lock() const;
 
-  VORX_API Result<usize> write(Slice<const u8> buf) override;
-  VORX_API Result<usize> write_vectored(Slice<const IoSlice> bufs) override;
-  VORX_API Result<void> write_all(Slice<const u8> buf) override;
-  VORX_API Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
-  VORX_API Result<void> flush() override;
-  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args) override;
+  Result<usize> write(Slice<const u8> buf) override;
+  Result<usize> write_vectored(Slice<const IoSlice> bufs) override;
+  Result<void> write_all(Slice<const u8> buf) override;
+  Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
+  Result<void> flush() override;
+  Result<void> write_fmt(const core::fmt::Arguments& args) override;
   // Hands descriptor 1 over: returns a close-on-exec duplicate of it
   // (numbered 3 or above) after writing out what is buffered, and leaves
   // /dev/null open as descriptor 1.
-  VORX_API Result<OwnedFd> take_fd();
+  Result<OwnedFd> take_fd();
 
   // "Stdout { .. }"
-  VORX_API core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
 
  private:
   friend VORX_API Stdout stdout();
-  explicit Stdout(const stdio_detail::StdoutInner* inner) noexcept : inner_(inner) {}
-  const stdio_detail::StdoutInner* inner_;
+  explicit Stdout(const internal::StdoutInner* inner) noexcept : inner_(inner) {}
+  const internal::StdoutInner* inner_;
 };
 
 class VORX_API StderrLock final : public Write {
  public:
   StderrLock(StderrLock&&) = default;
 
-  VORX_API Result<usize> write(Slice<const u8> buf) override;
-  VORX_API Result<usize> write_vectored(Slice<const IoSlice> bufs) override;
-  VORX_API Result<void> write_all(Slice<const u8> buf) override;
-  VORX_API Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
-  VORX_API Result<void> flush() override;
-  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args) override;
-  VORX_API Result<OwnedFd> take_fd();
+  Result<usize> write(Slice<const u8> buf) override;
+  Result<usize> write_vectored(Slice<const IoSlice> bufs) override;
+  Result<void> write_all(Slice<const u8> buf) override;
+  Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
+  Result<void> flush() override;
+  Result<void> write_fmt(const core::fmt::Arguments& args) override;
+  Result<OwnedFd> take_fd();
 
   // "StderrLock { .. }"
-  VORX_API core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
 
  private:
   friend class Stderr;
-  explicit StderrLock(sync::ReentrantLockGuard<stdio_detail::StderrCell> guard) noexcept
+  explicit StderrLock(sync::ReentrantLockGuard<internal::StderrCell> guard) noexcept
       : guard_(std::move(guard)) {}
-  sync::ReentrantLockGuard<stdio_detail::StderrCell> guard_;
+  sync::ReentrantLockGuard<internal::StderrCell> guard_;
 };
 
 // A handle to standard error (unbuffered).
 class VORX_API Stderr final : public Write {
  public:
-  VORX_API StderrLock lock() const;
+  StderrLock lock() const;
 
-  VORX_API Result<usize> write(Slice<const u8> buf) override;
-  VORX_API Result<usize> write_vectored(Slice<const IoSlice> bufs) override;
-  VORX_API Result<void> write_all(Slice<const u8> buf) override;
-  VORX_API Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
-  VORX_API Result<void> flush() override;
-  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args) override;
-  VORX_API Result<OwnedFd> take_fd();
+  Result<usize> write(Slice<const u8> buf) override;
+  Result<usize> write_vectored(Slice<const IoSlice> bufs) override;
+  Result<void> write_all(Slice<const u8> buf) override;
+  Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
+  Result<void> flush() override;
+  Result<void> write_fmt(const core::fmt::Arguments& args) override;
+  Result<OwnedFd> take_fd();
 
   // "Stderr { .. }"
-  VORX_API core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
 
  private:
   friend VORX_API Stderr stderr();
-  explicit Stderr(const stdio_detail::StderrInner* inner) noexcept : inner_(inner) {}
-  const stdio_detail::StderrInner* inner_;
+  explicit Stderr(const internal::StderrInner* inner) noexcept : inner_(inner) {}
+  const internal::StderrInner* inner_;
 };
 
 // Standard input held by this thread until the lock goes.
@@ -157,23 +157,23 @@ class VORX_API StdinLock final : public BufRead {
  public:
   StdinLock(StdinLock&&) = default;
 
-  VORX_API Result<usize> read(Slice<u8> buf) override;
-  VORX_API Result<usize> read_vectored(Slice<IoSliceMut> bufs) override;
-  VORX_API Result<usize> read_to_end(Vec<u8>& buf) override;
-  VORX_API Result<usize> read_to_string(String& buf) override;
-  VORX_API Result<void> read_exact(Slice<u8> buf) override;
-  VORX_API Result<void> read_buf(BorrowedCursor cursor) override;
-  VORX_API Result<void> read_buf_exact(BorrowedCursor cursor) override;
-  VORX_API Result<Slice<const u8>> fill_buf() override;
-  VORX_API void consume(usize n) override;
+  Result<usize> read(Slice<u8> buf) override;
+  Result<usize> read_vectored(Slice<IoSliceMut> bufs) override;
+  Result<usize> read_to_end(Vec<u8>& buf) override;
+  Result<usize> read_to_string(String& buf) override;
+  Result<void> read_exact(Slice<u8> buf) override;
+  Result<void> read_buf(BorrowedCursor cursor) override;
+  Result<void> read_buf_exact(BorrowedCursor cursor) override;
+  Result<Slice<const u8>> fill_buf() override;
+  void consume(usize n) override;
   // Lines until the end of input, holding the lock meanwhile.
   Lines<StdinLock> lines() && { return Lines<StdinLock>(std::move(*this)); }
   // Moves descriptor 0 out (see Stdout::take_fd); what was buffered stays
   // readable here.
-  VORX_API Result<OwnedFd> take_fd();
+  Result<OwnedFd> take_fd();
 
   // "StdinLock { .. }"
-  VORX_API core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
 
  private:
   friend class Stdin;
@@ -185,28 +185,28 @@ class VORX_API StdinLock final : public BufRead {
 // A handle to standard input; every operation locks it for its duration.
 class VORX_API Stdin final : public Read {
  public:
-  VORX_API StdinLock lock() const;
+  StdinLock lock() const;
 
-  VORX_API Result<usize> read(Slice<u8> buf) override;
-  VORX_API Result<usize> read_vectored(Slice<IoSliceMut> bufs) override;
-  VORX_API Result<usize> read_to_end(Vec<u8>& buf) override;
-  VORX_API Result<usize> read_to_string(String& buf) override;
-  VORX_API Result<void> read_exact(Slice<u8> buf) override;
-  VORX_API Result<void> read_buf(BorrowedCursor cursor) override;
-  VORX_API Result<void> read_buf_exact(BorrowedCursor cursor) override;
+  Result<usize> read(Slice<u8> buf) override;
+  Result<usize> read_vectored(Slice<IoSliceMut> bufs) override;
+  Result<usize> read_to_end(Vec<u8>& buf) override;
+  Result<usize> read_to_string(String& buf) override;
+  Result<void> read_exact(Slice<u8> buf) override;
+  Result<void> read_buf(BorrowedCursor cursor) override;
+  Result<void> read_buf_exact(BorrowedCursor cursor) override;
   // Appends the next line (with its newline) to `buf`; 0 at end of input.
-  VORX_API Result<usize> read_line(String& buf);
+  Result<usize> read_line(String& buf);
   // The lines of standard input, without their line ends; locks it.
   Lines<StdinLock> lines() const { return lock().lines(); }
-  VORX_API Result<OwnedFd> take_fd();
+  Result<OwnedFd> take_fd();
 
   // "Stdin { .. }"
-  VORX_API core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const;
 
  private:
   friend VORX_API Stdin stdin();
-  explicit Stdin(stdio_detail::StdinInner* inner) noexcept : inner_(inner) {}
-  stdio_detail::StdinInner* inner_;
+  explicit Stdin(internal::StdinInner* inner) noexcept : inner_(inner) {}
+  internal::StdinInner* inner_;
 };
 
 // The handles, creating the input and output instances on first use.
@@ -222,11 +222,11 @@ VORX_API void _eprint(const core::fmt::Arguments& args);
 // For the runtime's own diagnostics: as _eprint, errors ignored.
 VORX_API void attempt_print_to_stderr(const core::fmt::Arguments& args);
 
-namespace stdio_detail {
+namespace internal {
 // Writes out standard output and leaves it unbuffered for the rest of the
 // process (creating it so when it was never used). Skipped when another
 // thread holds standard output. Run once by the runtime's clean-up.
 VORX_API void cleanup();
-}  // namespace stdio_detail
+}  // namespace internal
 
 }  // namespace vorx::io

@@ -9,7 +9,7 @@
 
 namespace vorx::panicking {
 
-namespace begin_panic_detail {
+namespace internal {
 
 core::fmt::Result Payload::fmt(core::fmt::Formatter& f) {
   if (inner_.is_none()) sys::pal::unix::abort_internal();
@@ -28,7 +28,7 @@ core::AnyRef Payload::get() {
   return core::AnyRef::of(*inner_);
 }
 
-}  // namespace begin_panic_detail
+}  // namespace internal
 
 namespace {
 
@@ -40,7 +40,7 @@ void begin_panic(Str text, const core::panicking::Location& location) {
   sys::backtrace::__vorx_end_short_backtrace([text, &location] {
     _Unwind_Exception* exception;
     {
-      begin_panic_detail::Payload payload(text);
+      internal::Payload payload(text);
       exception =
           internal::hook_then_exception(core::panicking::PanicPayload::of(payload), location, true, false);
     }

@@ -19,7 +19,7 @@ namespace vorx::panicking {
 // Calls begin_panic with its text and a location in the library.
 extern VORX_API void (*const EMPTY_PANIC)(Str text);
 
-namespace begin_panic_detail {
+namespace internal {
 // The payload of begin_panic: the text until the box takes it. Asking an
 // emptied payload for its text is a broken invariant of the panic machinery
 // and aborts the process.
@@ -35,6 +35,6 @@ class Payload {
  private:
   Option<Str> inner_;
 };
-}  // namespace begin_panic_detail
+}  // namespace internal
 
 }  // namespace vorx::panicking

@@ -36,7 +36,7 @@ namespace vorx::panic {
 // What a panic carries, owned.
 using Payload = alloc::AnyBox;
 
-namespace detail {
+namespace internal {
 
 // Option<void> does not exist; a void call stores nothing.
 struct Nothing {};
@@ -66,7 +66,7 @@ void catch_landing(void* data, void* exception) {
   static_cast<CatchFrame<F, R>*>(data)->payload = panicking::catch_unwind::cleanup(exception);
 }
 
-}  // namespace detail
+}  // namespace internal
 
 // Calls f(); Ok with its result, or Err with the payload of a panic that
 // unwound out of it.
@@ -75,8 +75,8 @@ auto catch_unwind(F&& f) -> core::Result<std::invoke_result_t<F&&>, Payload> {
   using R = std::invoke_result_t<F&&>;
   static_assert(!std::is_reference_v<R>,
                 "catch_unwind returns values: return a pointer or a std::reference_wrapper");
-  detail::CatchFrame<F, R> frame{core::addressof(f), None, {}};
-  if (__vorxc::__vorx_try(&detail::catch_body<F, R>, &frame, &detail::catch_landing<F, R>) != 0)
+  internal::CatchFrame<F, R> frame{core::addressof(f), None, {}};
+  if (__vorxc::__vorx_try(&internal::catch_body<F, R>, &frame, &internal::catch_landing<F, R>) != 0)
     return Err(Payload::from_raw(frame.payload));
   if constexpr (std::is_void_v<R>) {
     return Ok();

@@ -28,11 +28,11 @@ namespace {
 using panic::BacktraceStyle;
 
 // Reports up to this size reach the output in a single write.
-constexpr usize kReportBuffer = 512;
+constexpr usize REPORT_BUFFER = 512;
 
 // A sink over a stack buffer that refuses what does not fit.
 struct StackBuffer {
-  char bytes[kReportBuffer];
+  char bytes[REPORT_BUFFER];
   usize size = 0;
 
   core::fmt::Result write_str(Str text) {
@@ -105,7 +105,7 @@ void default_hook(const panic::PanicHookInfo& info) {
     const Report& rep = *static_cast<const Report*>(r);
     write_report(out, rep.location, rep.message, rep.style);
   };
-  if (io::capture_detail::write_to_capture_if_used(render, &report)) return;
+  if (io::internal::write_to_capture_if_used(render, &report)) return;
   sys::stdio::RawStderr err;
   render(core::fmt::Write::of(err), &report);
 }

@@ -26,15 +26,15 @@ struct HookTable {
   void (*call)(const void* self, const panic::PanicHookInfo& info);
 };
 
-namespace detail {
+namespace internal {
 template <class F>
 void call_hook(const void* self, const panic::PanicHookInfo& info) {
   (*static_cast<const F*>(self))(info);
 }
-}  // namespace detail
+}  // namespace internal
 
 template <class F>
-inline constexpr HookTable hook_table_for{core::dyn_header<F>(), &detail::call_hook<F>};
+inline constexpr HookTable hook_table_for{core::dyn_header<F>(), &internal::call_hook<F>};
 
 // An owned hook callable. It may be called from several panicking threads
 // at once, so the callable must be safe for that.

@@ -17,17 +17,17 @@
 
 namespace vorx::panic {
 
-namespace detail {
+namespace internal {
 
 // Longer file names are cut to this many bytes in the report.
-inline constexpr usize kMaxFileName = 255;
+inline constexpr usize MAX_FILE_NAME = 255;
 
 // The format string of a raise, with the source position of the call that
 // wrote it (taken where the template argument is written).
 template <usize N>
 struct RaiseFormat {
   char text[N];
-  char file[kMaxFileName + 1];
+  char file[MAX_FILE_NAME + 1];
   usize file_len;
   u32 line;
   u32 column;
@@ -35,7 +35,7 @@ struct RaiseFormat {
   consteval RaiseFormat(const char (&s)[N], core::panicking::SourceLocation where = core::panicking::SourceLocation::current())
       : text{}, file{}, file_len(0), line(where.line()), column(where.column()) {
     for (usize i = 0; i < N; ++i) text[i] = s[i];
-    for (const char* p = where.file_name(); *p != '\0' && file_len < kMaxFileName; ++p) file[file_len++] = *p;
+    for (const char* p = where.file_name(); *p != '\0' && file_len < MAX_FILE_NAME; ++p) file[file_len++] = *p;
   }
 };
 
@@ -50,12 +50,12 @@ struct RaiseSite {
   static constexpr core::fmt::compile::FormatString<sizeof(F.text)> format{F.text};
 };
 
-}  // namespace detail
+}  // namespace internal
 
 // Panics with the formatted message at the caller's position.
-template <detail::RaiseFormat F, class... Args>
+template <internal::RaiseFormat F, class... Args>
 [[noreturn]] VORX_COLD void raise(const Args&... args) {
-  using Site = detail::RaiseSite<F>;
+  using Site = internal::RaiseSite<F>;
   core::panicking::panic_fmt(core::fmt::compile::format_args<Site::format>(args...), Site::location);
 }
 

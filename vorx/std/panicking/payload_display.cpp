@@ -4,7 +4,7 @@
 
 namespace vorx::panicking {
 
-core::fmt::Result resume_unwind_detail::RewrapBox::fmt(core::fmt::Formatter& f) {
+core::fmt::Result internal::RewrapBox::fmt(core::fmt::Formatter& f) {
   return f.write_str("Box<dyn Any>");
 }
 

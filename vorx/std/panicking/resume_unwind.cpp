@@ -9,30 +9,30 @@
 
 namespace vorx::panicking {
 
-namespace resume_unwind_detail {
+namespace internal {
 
 namespace {
 // The empty value left behind once the payload has been handed over. It
 // needs no storage: the box points at this one static instance, which the
 // destructor below recognises by its table and does not free.
 struct Unit {};
-const Unit kUnit{};
-constexpr core::AnyTable kUnitTable{core::DynHeader{nullptr, 0, 1}, &core::detail::any_type_id<Unit>};
+const Unit UNIT{};
+constexpr core::AnyTable UNIT_TABLE{core::DynHeader{nullptr, 0, 1}, &core::internal::any_type_id<Unit>};
 }  // namespace
 
 RewrapBox::~RewrapBox() {
-  if (inner_.table != &kUnitTable) alloc::AnyBox::from_raw(inner_);
+  if (inner_.table != &UNIT_TABLE) alloc::AnyBox::from_raw(inner_);
 }
 
 core::RawAny RewrapBox::take_box() {
   const core::RawAny inner = inner_;
-  inner_ = core::RawAny{const_cast<Unit*>(&kUnit), &kUnitTable};
+  inner_ = core::RawAny{const_cast<Unit*>(&UNIT), &UNIT_TABLE};
   return inner;
 }
 
 core::AnyRef RewrapBox::get() { return core::AnyRef{inner_.data, inner_.table}; }
 
-}  // namespace resume_unwind_detail
+}  // namespace internal
 
 void resume_unwind(core::RawAny payload) {
   if (Option<panic_count::MustAbort> reason = panic_count::increase(false); reason.is_some()) {
@@ -46,7 +46,7 @@ void resume_unwind(core::RawAny payload) {
   _Unwind_Exception* exception;
   {
     // Gone before the unwinding starts: this frame needs no landing pad.
-    resume_unwind_detail::RewrapBox rewrap(payload);
+    internal::RewrapBox rewrap(payload);
     exception = panic_unwind::new_exception(core::panicking::PanicPayload::of(rewrap));
   }
   internal::raise(exception);

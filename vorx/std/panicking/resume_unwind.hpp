@@ -15,7 +15,7 @@ namespace vorx::panicking {
 // panicked while processing panic. aborting." inside the hook.
 [[noreturn]] VORX_API VORX_COLD void resume_unwind(core::RawAny payload);
 
-namespace resume_unwind_detail {
+namespace internal {
 // The payload of a resumed panic: an owned payload handed on as it is.
 class RewrapBox {
  public:
@@ -34,6 +34,6 @@ class RewrapBox {
  private:
   core::RawAny inner_;
 };
-}  // namespace resume_unwind_detail
+}  // namespace internal
 
 }  // namespace vorx::panicking

@@ -10,7 +10,7 @@ constinit sync::Once CLEANUP_ONCE;
 }  // namespace
 
 void cleanup() {
-  CLEANUP_ONCE.call_once([] { io::stdio_detail::cleanup(); });
+  CLEANUP_ONCE.call_once([] { io::internal::cleanup(); });
 }
 
 }  // namespace vorx::rt

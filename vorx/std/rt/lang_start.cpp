@@ -19,7 +19,7 @@ constinit core::sync::Atomic<bool> BROKEN_PIPE_POLICY_SET{false};
 
 namespace {
 
-constexpr isize kPanicExitCode = 101;
+constexpr isize PANIC_EXIT_CODE = 101;
 
 void apply_sigpipe_policy(u8 policy) {
   sys::io::BrokenPipe action = sys::io::BrokenPipe::Ignore;
@@ -80,7 +80,7 @@ isize lang_start_internal(MainRef main, isize argc, const u8* const* argv, u8 si
     code = static_cast<isize>(ran.value());
   } else {
     drop_payload(std::move(ran.error()));
-    code = kPanicExitCode;
+    code = PANIC_EXIT_CODE;
   }
 
   auto finished = panic::catch_unwind([] {

@@ -25,7 +25,7 @@
 
 namespace vorx::rt {
 
-namespace start_detail {
+namespace internal {
 
 template <class R>
 struct IsVoidResult : std::false_type {};
@@ -63,7 +63,7 @@ template <class F>
 inline constexpr MainTable main_table_for{core::dyn_header<F>(),
                                           [](void* self) { return run_entry(*static_cast<F*>(self)); }};
 
-}  // namespace start_detail
+}  // namespace internal
 
 template <class F>
 int start(int argc, char** argv, F&& entry, SigpipePolicy policy = SigpipePolicy::Default) {
@@ -73,7 +73,7 @@ int start(int argc, char** argv, F&& entry, SigpipePolicy policy = SigpipePolicy
     return start(argc, argv, pointer, policy);
   } else {
     MainRef ref{const_cast<std::remove_const_t<Fn>*>(::vorx::core::addressof(entry)),
-                &start_detail::main_table_for<std::remove_const_t<Fn>>};
+                &internal::main_table_for<std::remove_const_t<Fn>>};
     return static_cast<int>(lang_start_internal(ref, argc, reinterpret_cast<const u8* const*>(argv),
                                                 static_cast<u8>(policy)));
   }

@@ -29,8 +29,8 @@ using sys::sync::OnceState;
 [[noreturn]] VORX_API VORX_COLD void panic_poisoned();
 
 template <class T, class F = T (*)()>
-class LazyLock : private once_internal::CellStorage<T, F> {
-  using Storage = once_internal::CellStorage<T, F>;
+class LazyLock : private internal::CellStorage<T, F> {
+  using Storage = internal::CellStorage<T, F>;
   using Storage::f_;
   using Storage::once_;
   using Storage::value_;
@@ -53,9 +53,9 @@ class LazyLock : private once_internal::CellStorage<T, F> {
       // even when the move panics. The value is built in the slot itself,
       // and goes again should the callable's destructor then panic (the
       // run counts as failed).
-      once_internal::DestroyOnExit<T> built{nullptr};
+      internal::DestroyOnExit<T> built{nullptr};
       {
-        once_internal::DestroyOnExit<F> moved_from{core::addressof(f_)};
+        internal::DestroyOnExit<F> moved_from{core::addressof(f_)};
         F f = std::move(f_);
         moved_from.now();
         core::construct_with(core::addressof(value_), std::move(f));
@@ -63,7 +63,7 @@ class LazyLock : private once_internal::CellStorage<T, F> {
       }
       built.release();
     };
-    once_.call(true, {&run, &once::detail::run_with_state<decltype(run)>}, CallSite::caller());
+    once_.call(true, {&run, &once::internal::run_with_state<decltype(run)>}, CallSite::caller());
     return value_;
   }
 
@@ -77,8 +77,8 @@ class LazyLock : private once_internal::CellStorage<T, F> {
   }
 
   // "LazyLock(5)", or "LazyLock(<uninit>)" before the first use.
-  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
-    return detail::debug_cell(f, "LazyLock", once_.is_completed() ? core::addressof(value_) : nullptr);
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires internal::Debuggable<T> {
+    return internal::debug_cell(f, "LazyLock", once_.is_completed() ? core::addressof(value_) : nullptr);
   }
 
  private:

@@ -31,7 +31,7 @@ namespace once {
 
 using core::panicking::CallSite;
 
-namespace detail {
+namespace internal {
 // Runs a callable of type F, given by address, with the state.
 template <class F>
 void run_with_state(void* f, OnceState& state) {
@@ -41,7 +41,7 @@ template <class F>
 void run_without_state(void* f, OnceState&) {
   (*static_cast<F*>(f))();
 }
-}  // namespace detail
+}  // namespace internal
 
 class Once {
  public:
@@ -61,7 +61,7 @@ class Once {
     if (inner_.is_completed()) [[likely]]
       return;
     using Fn = std::remove_reference_t<F>;
-    inner_.call(false, {const_cast<void*>(static_cast<const void*>(&f)), &detail::run_without_state<Fn>},
+    inner_.call(false, {const_cast<void*>(static_cast<const void*>(&f)), &internal::run_without_state<Fn>},
                 CallSite::caller(here));
   }
 
@@ -72,7 +72,7 @@ class Once {
     if (inner_.is_completed()) [[likely]]
       return;
     using Fn = std::remove_reference_t<F>;
-    inner_.call(true, {const_cast<void*>(static_cast<const void*>(&f)), &detail::run_with_state<Fn>},
+    inner_.call(true, {const_cast<void*>(static_cast<const void*>(&f)), &internal::run_with_state<Fn>},
                 CallSite::caller(here));
   }
 

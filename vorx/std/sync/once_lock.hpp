@@ -27,8 +27,8 @@ using core::panicking::CallSite;
 using sys::sync::OnceState;
 
 template <class T>
-class OnceLock : private once_internal::CellStorage<T, once_internal::NoCallable> {
-  using Storage = once_internal::CellStorage<T, once_internal::NoCallable>;
+class OnceLock : private internal::CellStorage<T, internal::NoCallable> {
+  using Storage = internal::CellStorage<T, internal::NoCallable>;
   using Storage::once_;
   using Storage::value_;
 
@@ -75,7 +75,7 @@ class OnceLock : private once_internal::CellStorage<T, once_internal::NoCallable
       // The value is moved into the slot; should the Result's destructor
       // then panic, the value goes with the failed run.
       core::Result<void, E> done = initialize([&]() -> core::Result<void, E> {
-        once_internal::DestroyOnExit<T> built{nullptr};
+        internal::DestroyOnExit<T> built{nullptr};
         {
           R r = std::forward<F>(f)();
           if (r.is_err()) return std::move(r).err();
@@ -130,8 +130,8 @@ class OnceLock : private once_internal::CellStorage<T, once_internal::NoCallable
   }
 
   // "OnceLock(5)", or "OnceLock(<uninit>)" while empty.
-  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
-    return detail::debug_cell(f, "OnceLock", once_.is_completed() ? core::addressof(value_) : nullptr);
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires internal::Debuggable<T> {
+    return internal::debug_cell(f, "OnceLock", once_.is_completed() ? core::addressof(value_) : nullptr);
   }
 
  private:
@@ -153,7 +153,7 @@ class OnceLock : private once_internal::CellStorage<T, once_internal::NoCallable
         state.poison();
       }
     };
-    once_.call(true, {&run, &once::detail::run_with_state<decltype(run)>}, CallSite::caller());
+    once_.call(true, {&run, &once::internal::run_with_state<decltype(run)>}, CallSite::caller());
     if (error.is_some()) return core::Err(std::move(*error));
     return core::Ok();
   }

@@ -78,11 +78,11 @@ class ReentrantLock {
 
   // "ReentrantLock { data: 5, .. }"; the data shows as <locked> while
   // another thread owns the lock.
-  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires internal::Debuggable<T> {
     auto d = f.debug_struct("ReentrantLock");
     Option<ReentrantLockGuard<T>> guard = try_lock();
     if (guard.is_some()) d.field("data", data_);
-    else d.field_with("data", &detail::write_locked);
+    else d.field_with("data", &internal::write_locked);
     return d.finish_non_exhaustive();
   }
 
@@ -125,10 +125,10 @@ class [[nodiscard]] ReentrantLockGuard {
   const T& operator*() const noexcept { return lock_->data_; }
   const T* operator->() const noexcept { return &lock_->data_; }
 
-  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires detail::Debuggable<T> {
+  core::fmt::Result fmt_debug(core::fmt::Formatter& f) const requires internal::Debuggable<T> {
     return core::fmt::Debug<T>::fmt(lock_->data_, f);
   }
-  core::fmt::Result fmt(core::fmt::Formatter& f) const requires detail::Displayable<T> {
+  core::fmt::Result fmt(core::fmt::Formatter& f) const requires internal::Displayable<T> {
     return core::fmt::Display<T>::fmt(lock_->data_, f);
   }
 

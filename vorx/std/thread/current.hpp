@@ -81,7 +81,7 @@ template <class F>
 decltype(auto) with_current_name(F&& f) {
   const uintptr_t slot = current_slot::CURRENT;
   if (slot > current_slot::DESTROYED)
-    return std::forward<F>(f)(detail::name_of(*reinterpret_cast<const detail::ThreadInner*>(slot)));
+    return std::forward<F>(f)(internal::name_of(*reinterpret_cast<const internal::ThreadInner*>(slot)));
   const Option<ThreadId> id = id::get();
   if (id.is_some() && main_thread::is_main(*id)) return std::forward<F>(f)(Option<Str>(Some(Str("main"))));
   return std::forward<F>(f)(Option<Str>(None));

@@ -14,7 +14,7 @@ namespace vorx::thread {
 using core::sync::Atomic;
 using core::sync::MemoryOrder;
 
-namespace detail {
+namespace internal {
 
 void refcount_overflow() noexcept { sys::pal::unix::abort_internal(); }
 
@@ -24,16 +24,16 @@ void destroy(ThreadInner* inner) noexcept {
   if (block->weak.fetch_sub(1, MemoryOrder::acq_rel) == 1) ::free(block);
 }
 
-}  // namespace detail
+}  // namespace internal
 
 Thread Thread::create(ThreadId id, Option<ThreadNameString> name) {
-  static_assert(alignof(detail::ThreadBlock) <= alignof(max_align_t), "malloc aligns the block");
-  void* memory = ::malloc(sizeof(detail::ThreadBlock));
-  if (memory == nullptr) alloc::alloc::handle_alloc_error(alloc::alloc::Layout::of<detail::ThreadBlock>());
-  auto* block = static_cast<detail::ThreadBlock*>(memory);
+  static_assert(alignof(internal::ThreadBlock) <= alignof(max_align_t), "malloc aligns the block");
+  void* memory = ::malloc(sizeof(internal::ThreadBlock));
+  if (memory == nullptr) alloc::alloc::handle_alloc_error(alloc::alloc::Layout::of<internal::ThreadBlock>());
+  auto* block = static_cast<internal::ThreadBlock*>(memory);
   new (&block->strong) Atomic<usize>(1);
   new (&block->weak) Atomic<usize>(1);
-  new (&block->inner) detail::ThreadInner{id, std::move(name), {}, {}};
+  new (&block->inner) internal::ThreadInner{id, std::move(name), {}, {}};
   return Thread(&block->inner);
 }
 

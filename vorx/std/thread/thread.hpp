@@ -32,7 +32,7 @@
 
 namespace vorx::thread {
 
-namespace detail {
+namespace internal {
 
 // What the handle points at. Only the OS-id cell and the parker change after
 // creation.
@@ -70,7 +70,7 @@ inline Option<Str> name_of(const ThreadInner& inner) noexcept {
   return None;
 }
 
-}  // namespace detail
+}  // namespace internal
 
 class Thread {
  public:
@@ -83,11 +83,11 @@ class Thread {
 
   // Takes back the count that into_raw gave up.
   static Thread from_raw(const void* raw) noexcept {
-    return Thread(static_cast<detail::ThreadInner*>(const_cast<void*>(raw)));
+    return Thread(static_cast<internal::ThreadInner*>(const_cast<void*>(raw)));
   }
   // A new count of the handle whose raw form is `raw` (which stays valid).
   static Thread clone_from_raw(const void* raw) noexcept {
-    auto* inner = static_cast<detail::ThreadInner*>(const_cast<void*>(raw));
+    auto* inner = static_cast<internal::ThreadInner*>(const_cast<void*>(raw));
     retain(inner);
     return Thread(inner);
   }
@@ -105,7 +105,7 @@ class Thread {
   ThreadId id() const noexcept { return inner_->id; }
   // The name given at spawning; "main" for the unnamed main thread; None for
   // other unnamed threads.
-  Option<Str> name() const noexcept { return detail::name_of(*inner_); }
+  Option<Str> name() const noexcept { return internal::name_of(*inner_); }
   // The operating system's number of the thread, once the thread recorded it.
   Option<u64> os_id() const noexcept {
     Option<const u64&> id = inner_->os_id.get();
@@ -130,7 +130,7 @@ class Thread {
   // How many handles share this one's block (the current-thread slot holds
   // one); for tests and diagnostics.
   usize strong_count() const noexcept {
-    return detail::block_of(inner_)->strong.load(core::sync::MemoryOrder::relaxed);
+    return internal::block_of(inner_)->strong.load(core::sync::MemoryOrder::relaxed);
   }
   // The parker (what park and unpark work on).
   const sys::sync::Parker& parker() const noexcept { return inner_->parker; }
@@ -145,19 +145,19 @@ class Thread {
   }
 
  private:
-  explicit Thread(detail::ThreadInner* inner) noexcept : inner_(inner) {}
+  explicit Thread(internal::ThreadInner* inner) noexcept : inner_(inner) {}
 
-  static void retain(detail::ThreadInner* inner) noexcept {
-    if (detail::block_of(inner)->strong.fetch_add(1, core::sync::MemoryOrder::relaxed) >
-        detail::MAX_REFCOUNT) [[unlikely]]
-      detail::refcount_overflow();
+  static void retain(internal::ThreadInner* inner) noexcept {
+    if (internal::block_of(inner)->strong.fetch_add(1, core::sync::MemoryOrder::relaxed) >
+        internal::MAX_REFCOUNT) [[unlikely]]
+      internal::refcount_overflow();
   }
-  static void release(detail::ThreadInner* inner) noexcept {
-    if (detail::block_of(inner)->strong.fetch_sub(1, core::sync::MemoryOrder::acq_rel) == 1)
-      detail::destroy(inner);
+  static void release(internal::ThreadInner* inner) noexcept {
+    if (internal::block_of(inner)->strong.fetch_sub(1, core::sync::MemoryOrder::acq_rel) == 1)
+      internal::destroy(inner);
   }
 
-  detail::ThreadInner* inner_;
+  internal::ThreadInner* inner_;
 };
 
 }  // namespace vorx::thread

@@ -7,10 +7,10 @@ namespace vorx::thread {
 namespace {
 // Names up to this long (the operating system's own limit) are searched byte
 // by byte; the byte search's set-up costs more than it saves on them.
-constexpr usize kShortName = 15;
+constexpr usize SHORT_NAME = 15;
 
 const char* find_nul(Str name) noexcept {
-  if (name.size() <= kShortName) {
+  if (name.size() <= SHORT_NAME) {
     for (const char& c : name)
       if (c == '\0') return &c;
     return nullptr;

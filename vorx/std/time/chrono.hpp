@@ -37,7 +37,7 @@
 
 namespace vorx::time {
 
-namespace chrono_internal {
+namespace internal {
 
 using u128 = unsigned __int128;
 using core::time::NANOS_PER_SEC;
@@ -75,12 +75,12 @@ template <class Clock>
 constexpr sys::time::Timespec from_clock(typename Clock::time_point p) noexcept {
   using D = typename Clock::duration;
   using Rep = typename D::rep;
-  constexpr Rep kPerSec = ticks_per_sec<Clock>();
+  constexpr Rep PER_SEC = ticks_per_sec<Clock>();
   const Rep count = p.time_since_epoch().count();
-  Rep secs = count / kPerSec;
-  Rep sub = count % kPerSec;
+  Rep secs = count / PER_SEC;
+  Rep sub = count % PER_SEC;
   if (sub < 0) {  // before the epoch: the seconds floor, the fraction stays positive
-    sub += kPerSec;
+    sub += PER_SEC;
     --secs;
   }
   const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(D(sub)).count();
@@ -92,11 +92,11 @@ struct IsChronoDuration : std::false_type {};
 template <class Rep, class Period>
 struct IsChronoDuration<std::chrono::duration<Rep, Period>> : std::true_type {};
 
-}  // namespace chrono_internal
+}  // namespace internal
 
 // The span as a chrono duration of type `To`, or None when it does not fit.
 template <class To = std::chrono::nanoseconds>
-  requires chrono_internal::IsChronoDuration<To>::value
+  requires internal::IsChronoDuration<To>::value
 constexpr core::Option<To> checked_to_chrono(Duration d) noexcept {
   using Rep = typename To::rep;
   if constexpr (std::is_floating_point_v<Rep>) {
@@ -104,7 +104,7 @@ constexpr core::Option<To> checked_to_chrono(Duration d) noexcept {
                                                   static_cast<long double>(d.subsec_nanos()) / 1e9L);
     return core::Some(std::chrono::duration_cast<To>(secs));
   } else {
-    using namespace chrono_internal;
+    using namespace internal;
     const u128 nanos = static_cast<u128>(d.as_secs()) * NANOS_PER_SEC + d.subsec_nanos();
     const auto count = scale<std::ratio_divide<std::nano, typename To::period>>(
         nanos, static_cast<u128>(std::numeric_limits<Rep>::max()));
@@ -116,7 +116,7 @@ constexpr core::Option<To> checked_to_chrono(Duration d) noexcept {
 // The span as a chrono duration of type `To`; panics with "overflow
 // converting Duration to std::chrono::duration" when it does not fit.
 template <class To = std::chrono::nanoseconds>
-  requires chrono_internal::IsChronoDuration<To>::value
+  requires internal::IsChronoDuration<To>::value
 constexpr To to_chrono(Duration d, core::panicking::Location loc = core::panicking::Location::caller()) {
   if (auto r = checked_to_chrono<To>(d)) return *r;
   core::panicking::panic("overflow converting Duration to std::chrono::duration", loc);
@@ -130,12 +130,12 @@ constexpr core::Option<Duration> checked_from_chrono(std::chrono::duration<Rep, 
     const double secs = std::chrono::duration_cast<std::chrono::duration<double>>(d).count();
     return Duration::try_from_secs_f64(secs).ok();
   } else {
-    using namespace chrono_internal;
+    using namespace internal;
     if (d.count() < 0) return core::None;
-    constexpr u128 kMaxNanos = static_cast<u128>(std::numeric_limits<u64>::max()) * NANOS_PER_SEC +
+    constexpr u128 MAX_NANOS = static_cast<u128>(std::numeric_limits<u64>::max()) * NANOS_PER_SEC +
                                (NANOS_PER_SEC - 1);
     const auto nanos =
-        scale<std::ratio_divide<Period, std::nano>>(static_cast<u128>(d.count()), kMaxNanos);
+        scale<std::ratio_divide<Period, std::nano>>(static_cast<u128>(d.count()), MAX_NANOS);
     if (nanos.is_none()) return core::None;
     return core::Some(Duration(static_cast<u64>(*nanos / NANOS_PER_SEC),
                                static_cast<u32>(*nanos % NANOS_PER_SEC)));
@@ -154,7 +154,7 @@ constexpr Duration from_chrono(std::chrono::duration<Rep, Period> d,
 // The point on std::chrono::steady_clock, or None beyond its range (64-bit
 // nanoseconds: about 292 years from boot).
 inline core::Option<std::chrono::steady_clock::time_point> checked_to_chrono(Instant i) noexcept {
-  return chrono_internal::to_clock<std::chrono::steady_clock>(i.as_timespec());
+  return internal::to_clock<std::chrono::steady_clock>(i.as_timespec());
 }
 inline std::chrono::steady_clock::time_point to_chrono(
     Instant i, core::panicking::Location loc = core::panicking::Location::caller()) {
@@ -162,14 +162,14 @@ inline std::chrono::steady_clock::time_point to_chrono(
   core::panicking::panic("overflow converting Instant to std::chrono::steady_clock::time_point", loc);
 }
 inline Instant from_chrono(std::chrono::steady_clock::time_point t) noexcept {
-  return Instant::from_timespec(chrono_internal::from_clock<std::chrono::steady_clock>(t));
+  return Instant::from_timespec(internal::from_clock<std::chrono::steady_clock>(t));
 }
 
 // The point on std::chrono::system_clock (time since the Unix epoch), cut to
 // that clock's resolution, or None beyond its range (libstdc++ counts 64-bit
 // nanoseconds: about the years 1678 to 2262).
 inline core::Option<std::chrono::system_clock::time_point> checked_to_chrono(SystemTime t) noexcept {
-  return chrono_internal::to_clock<std::chrono::system_clock>(t.as_timespec());
+  return internal::to_clock<std::chrono::system_clock>(t.as_timespec());
 }
 inline std::chrono::system_clock::time_point to_chrono(
     SystemTime t, core::panicking::Location loc = core::panicking::Location::caller()) {
@@ -177,7 +177,7 @@ inline std::chrono::system_clock::time_point to_chrono(
   core::panicking::panic("overflow converting SystemTime to std::chrono::system_clock::time_point", loc);
 }
 inline SystemTime from_chrono(std::chrono::system_clock::time_point t) noexcept {
-  return SystemTime::from_timespec(chrono_internal::from_clock<std::chrono::system_clock>(t));
+  return SystemTime::from_timespec(internal::from_clock<std::chrono::system_clock>(t));
 }
 
 }  // namespace vorx::time

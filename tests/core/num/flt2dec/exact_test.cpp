@@ -63,7 +63,7 @@ struct Mismatches {
 TEST(Exact, RandomBitsAndPrecisions) {
   std::mt19937_64 rng(1234);
   Mismatches m;
-  const long n = 400'000 / vorx::testing::kSanitizerDivisor;
+  const long n = 400'000 / vorx::testing::SANITIZER_DIVISOR;
   for (long i = 0; i < n; ++i) {
     const double v = vorx::testing::random_finite_f64(rng);
     const int p = static_cast<int>(rng() % 41);
@@ -79,7 +79,7 @@ TEST(Exact, RandomModerateValues) {
   std::mt19937_64 rng(5678);
   std::uniform_real_distribution<double> mantissa(1.0, 10.0);
   Mismatches m;
-  const long n = 400'000 / vorx::testing::kSanitizerDivisor;
+  const long n = 400'000 / vorx::testing::SANITIZER_DIVISOR;
   for (long i = 0; i < n; ++i) {
     double v = mantissa(rng) * std::pow(10.0, static_cast<int>(rng() % 41) - 20);
     // A short binary fraction makes a tie likely at some precision.
@@ -94,7 +94,7 @@ TEST(Exact, RandomModerateValues) {
 TEST(Exact, F32AndF16ValuesAreTheirDoubleValues) {
   std::mt19937_64 rng(42);
   Mismatches m;
-  const long n = 200'000 / vorx::testing::kSanitizerDivisor;
+  const long n = 200'000 / vorx::testing::SANITIZER_DIVISOR;
   for (long i = 0; i < n; ++i) {
     const float v = vorx::testing::random_finite_f32(rng);
     const int p = static_cast<int>(rng() % 41);

@@ -19,8 +19,8 @@ namespace {
 
 using vorx::testing::render;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr double QUIET_NAN = std::numeric_limits<double>::quiet_NaN();
 
 struct Row {
   int line;
@@ -47,10 +47,10 @@ TEST(FloatFormat, Display) {
       {__LINE__, render<"{}">(5e-324), "0." + std::string(323, '0') + "5"},
       {__LINE__, render<"{}">(-0.0), "-0"},
       {__LINE__, render<"{}">(0.0), "0"},
-      {__LINE__, render<"{}">(kNan), "NaN"},
-      {__LINE__, render<"{}">(-kNan), "NaN"},
-      {__LINE__, render<"{}">(-kInf), "-inf"},
-      {__LINE__, render<"{}">(kInf), "inf"},
+      {__LINE__, render<"{}">(QUIET_NAN), "NaN"},
+      {__LINE__, render<"{}">(-QUIET_NAN), "NaN"},
+      {__LINE__, render<"{}">(-INF), "-inf"},
+      {__LINE__, render<"{}">(INF), "inf"},
       {__LINE__, render<"{}">(123.456), "123.456"},
       {__LINE__, render<"{}">(-2.5e-3), "-0.0025"},
       {__LINE__, render<"{}">(0.1f), "0.1"},
@@ -75,8 +75,8 @@ TEST(FloatFormat, DebugThresholds) {
       {__LINE__, render<"{:?}">(1.5e300), "1.5e300"},
       {__LINE__, render<"{:?}">(-1.5e-300), "-1.5e-300"},
       {__LINE__, render<"{:?}">(std::nextafter(1e-4, 0.0)), "9.999999999999999e-5"},
-      {__LINE__, render<"{:?}">(kInf), "inf"},
-      {__LINE__, render<"{:?}">(kNan), "NaN"},
+      {__LINE__, render<"{:?}">(INF), "inf"},
+      {__LINE__, render<"{:?}">(QUIET_NAN), "NaN"},
       {__LINE__, render<"{:?}">(0.1f), "0.1"},
       {__LINE__, render<"{:?}">(1e-4f), "0.0001"},
       // The f32 bounds are the f32 values nearest to 1e-4 and 1e16.
@@ -130,15 +130,15 @@ TEST(FloatFormat, SignAndPadding) {
       {__LINE__, render<"{:+}">(1.0), "+1"},
       {__LINE__, render<"{:+}">(0.0), "+0"},
       {__LINE__, render<"{:+}">(-0.0), "-0"},
-      {__LINE__, render<"{:+}">(kNan), "NaN"},
-      {__LINE__, render<"{:+}">(kInf), "+inf"},
+      {__LINE__, render<"{:+}">(QUIET_NAN), "NaN"},
+      {__LINE__, render<"{:+}">(INF), "+inf"},
       {__LINE__, render<"{:08}">(-1.5), "-00001.5"},
       {__LINE__, render<"{:8}">(1.5), "     1.5"},
       {__LINE__, render<"{:<8}">(1.5), "1.5     "},
       {__LINE__, render<"{:*^9}">(-1.5), "**-1.5***"},
       {__LINE__, render<"{:+010.2}">(3.14159), "+000003.14"},
       {__LINE__, render<"{:+010.2}">(-3.14159), "-000003.14"},
-      {__LINE__, render<"{:010}">(kInf), "0000000inf"},
+      {__LINE__, render<"{:010}">(INF), "0000000inf"},
       {__LINE__, render<"{:>6?}">(1.0), "   1.0"},
       {__LINE__, render<"{:+e}">(1234.5), "+1.2345e3"},
       {__LINE__, render<"{:010e}">(-1234.5), "-01.2345e3"},
@@ -161,7 +161,7 @@ TEST(FloatFormat, Precision) {
       {__LINE__, render<"{:.3}">(-1e-10), "-0.000"},
       {__LINE__, render<"{:.0}">(0.0), "0"},
       {__LINE__, render<"{:.2}">(-0.0), "-0.00"},
-      {__LINE__, render<"{:.3}">(kNan), "NaN"},
+      {__LINE__, render<"{:.3}">(QUIET_NAN), "NaN"},
       {__LINE__, render<"{:.2}">(0.005), "0.01"},  // just above 0.005 in binary
       {__LINE__, render<"{:.2}">(0.015625), "0.02"},
       {__LINE__, render<"{:.0}">(0.4), "0"},
@@ -197,9 +197,9 @@ TEST(FloatFormat, Exponent) {
       {__LINE__, render<"{:.2e}">(1e-300), "1.00e-300"},
       {__LINE__, render<"{:e}">(5e-324), "5e-324"},
       {__LINE__, render<"{:.3e}">(5e-324), "4.941e-324"},
-      {__LINE__, render<"{:e}">(kInf), "inf"},
-      {__LINE__, render<"{:E}">(-kInf), "-inf"},
-      {__LINE__, render<"{:.2e}">(kNan), "NaN"},
+      {__LINE__, render<"{:e}">(INF), "inf"},
+      {__LINE__, render<"{:E}">(-INF), "-inf"},
+      {__LINE__, render<"{:.2e}">(QUIET_NAN), "NaN"},
       {__LINE__, render<"{:e}">(1e21f), "1e21"},
       {__LINE__, render<"{:.25e}">(0.1), "1.0000000000000000555111512e-1"},
   };

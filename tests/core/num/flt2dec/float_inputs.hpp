@@ -14,9 +14,9 @@
 namespace vorx::testing {
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr long kSanitizerDivisor = 16;
+inline constexpr long SANITIZER_DIVISOR = 16;
 #else
-inline constexpr long kSanitizerDivisor = 1;
+inline constexpr long SANITIZER_DIVISOR = 1;
 #endif
 
 // A finite double from uniformly random bits (NaN and infinity redrawn).

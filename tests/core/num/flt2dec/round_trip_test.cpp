@@ -46,7 +46,7 @@ TEST(RoundTrip, TenthInEveryWidth) {
 TEST(RoundTrip, RandomF64AndF32) {
   std::mt19937_64 rng(77);
   long failures = 0;
-  for (long i = 0; i < 100'000 / vorx::testing::kSanitizerDivisor; ++i) {
+  for (long i = 0; i < 100'000 / vorx::testing::SANITIZER_DIVISOR; ++i) {
     expect_round_trip(std::bit_cast<double>(rng()), failures);
     expect_round_trip(std::bit_cast<float>(static_cast<vorx::u32>(rng())), failures);
   }

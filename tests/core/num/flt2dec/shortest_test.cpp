@@ -46,7 +46,7 @@ void expect_like_to_chars(T v, long& failures) {
 TEST(Shortest, F64MatchesToCharsOnRandomBits) {
   std::mt19937_64 rng(20261221);
   long failures = 0;
-  const long n = 16'000'000 / vorx::testing::kSanitizerDivisor;
+  const long n = 16'000'000 / vorx::testing::SANITIZER_DIVISOR;
   for (long i = 0; i < n; ++i) {
     const double v = vorx::testing::random_finite_f64(rng);
     if (v == 0) continue;
@@ -58,7 +58,7 @@ TEST(Shortest, F64MatchesToCharsOnRandomBits) {
 TEST(Shortest, F32MatchesToCharsOnRandomBits) {
   std::mt19937_64 rng(7);
   long failures = 0;
-  const long n = 8'000'000 / vorx::testing::kSanitizerDivisor;
+  const long n = 8'000'000 / vorx::testing::SANITIZER_DIVISOR;
   for (long i = 0; i < n; ++i) {
     const float v = vorx::testing::random_finite_f32(rng);
     if (v == 0) continue;

@@ -45,7 +45,7 @@ std::string snprintf_digits(double v, int n) {
 TEST(Dragon, ShortestEqualsToChars) {
   std::mt19937_64 rng(3);
   long failures = 0;
-  for (long i = 0; i < 300'000 / vorx::testing::kSanitizerDivisor; ++i) {
+  for (long i = 0; i < 300'000 / vorx::testing::SANITIZER_DIVISOR; ++i) {
     const double v = std::fabs(vorx::testing::random_finite_f64(rng));
     if (v == 0) continue;
     char buf[f2d::MAX_SIG_DIGITS];
@@ -60,7 +60,7 @@ TEST(Dragon, ShortestEqualsToChars) {
 TEST(Dragon, ExactEqualsSnprintf) {
   std::mt19937_64 rng(4);
   long failures = 0;
-  for (long i = 0; i < 200'000 / vorx::testing::kSanitizerDivisor; ++i) {
+  for (long i = 0; i < 200'000 / vorx::testing::SANITIZER_DIVISOR; ++i) {
     const double v = std::fabs(vorx::testing::random_finite_f64(rng));
     if (v == 0) continue;
     const int n = 1 + static_cast<int>(rng() % 40);
@@ -76,7 +76,7 @@ TEST(Dragon, ExactEqualsSnprintf) {
 TEST(Dragon, FixedPointPathEqualsBignums) {
   std::mt19937_64 rng(6);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  for (long i = 0; i < 200'000 / vorx::testing::kSanitizerDivisor; ++i) {
+  for (long i = 0; i < 200'000 / vorx::testing::SANITIZER_DIVISOR; ++i) {
     // Magnitudes 2^-12 to 2^66, across both ends of the fixed-point range.
     const double v = std::ldexp(1.0 + unit(rng), static_cast<int>(rng() % 78) - 12);
     const int len = 1 + static_cast<int>(rng() % 40);
@@ -95,7 +95,7 @@ TEST(Dragon, FixedPointPathEqualsBignums) {
 TEST(Dragon, ShortestIn128BitsEqualsBignums) {
   std::mt19937_64 rng(9);
   std::uniform_real_distribution<double> unit(1.0, 2.0);
-  for (long i = 0; i < 200'000 / vorx::testing::kSanitizerDivisor; ++i) {
+  for (long i = 0; i < 200'000 / vorx::testing::SANITIZER_DIVISOR; ++i) {
     const double v = std::ldexp(unit(rng), static_cast<int>(rng() % 200) - 100);
     const f2d::Decoded d = f2d::decode(v).full.finite;
     char a[f2d::MAX_SIG_DIGITS];
@@ -143,7 +143,7 @@ TEST(Grisu, AgreesWithDragonWhereItAnswers) {
   std::mt19937_64 rng(5);
   long shortest_given_up = 0;
   long exact_given_up = 0;
-  const long n = 300'000 / vorx::testing::kSanitizerDivisor;
+  const long n = 300'000 / vorx::testing::SANITIZER_DIVISOR;
   for (long i = 0; i < n; ++i) {
     const double v = std::fabs(vorx::testing::random_finite_f64(rng));
     if (v == 0) continue;

@@ -84,20 +84,20 @@ TEST(Context, WithReusesTheThreadsContextAndNestedCallsGetTheirOwn) {
 }
 
 TEST(Context, LiveThreadsNeverShareAnIdentity) {
-  constexpr int kThreads = 16;
-  std::vector<usize> ids(kThreads);
-  sync::Barrier all(kThreads);
+  constexpr int THREADS = 16;
+  std::vector<usize> ids(THREADS);
+  sync::Barrier all(THREADS);
   std::vector<std::thread> threads;
-  for (int i = 0; i < kThreads; ++i)
+  for (int i = 0; i < THREADS; ++i)
     threads.emplace_back([&, i] {
       ids[static_cast<usize>(i)] = current_thread_id();
       EXPECT_EQ(Context::create().thread_id(), ids[static_cast<usize>(i)]);
       all.wait();  // every thread is alive while the others read theirs
     });
   for (auto& t : threads) t.join();
-  for (int i = 0; i < kThreads; ++i) {
+  for (int i = 0; i < THREADS; ++i) {
     EXPECT_NE(ids[static_cast<usize>(i)], current_thread_id());
-    for (int j = i + 1; j < kThreads; ++j) EXPECT_NE(ids[static_cast<usize>(i)], ids[static_cast<usize>(j)]);
+    for (int j = i + 1; j < THREADS; ++j) EXPECT_NE(ids[static_cast<usize>(i)], ids[static_cast<usize>(j)]);
   }
 }
 

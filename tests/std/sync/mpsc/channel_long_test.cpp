@@ -20,15 +20,15 @@ using core::time::Duration;
 TEST(ChannelStress, SeveralProducersEveryValueExactlyOnceInEachProducersOrder) {
   sync_test::within_seconds(600, [] {
     each_kind<u64>([](auto tx, auto rx) {
-      constexpr u64 kProducers = 6;
-      constexpr u64 kPerProducer = 200000;
+      constexpr u64 PRODUCERS = 6;
+      constexpr u64 PER_PRODUCER = 200000;
       std::vector<std::thread> producers;
-      for (u64 p = 0; p < kProducers; ++p)
+      for (u64 p = 0; p < PRODUCERS; ++p)
         producers.emplace_back([tx, p] {
-          for (u64 i = 0; i < kPerProducer; ++i) tx.send(p << 32 | i).unwrap();
+          for (u64 i = 0; i < PER_PRODUCER; ++i) tx.send(p << 32 | i).unwrap();
         });
       { auto gone = std::move(tx); }
-      std::vector<u64> next(kProducers, 0);
+      std::vector<u64> next(PRODUCERS, 0);
       u64 total = 0;
       // Timed receives mixed with plain ones: a timeout never eats a value.
       for (;;) {
@@ -38,14 +38,14 @@ TEST(ChannelStress, SeveralProducersEveryValueExactlyOnceInEachProducersOrder) {
           continue;
         }
         const u64 p = *r >> 32;
-        ASSERT_LT(p, kProducers);
+        ASSERT_LT(p, PRODUCERS);
         ASSERT_EQ(*r & 0xFFFFFFFF, next[p]);
         ++next[p];
         ++total;
       }
       for (std::thread& t : producers) t.join();
-      EXPECT_EQ(total, kProducers * kPerProducer);
-      for (u64 p = 0; p < kProducers; ++p) EXPECT_EQ(next[p], kPerProducer);
+      EXPECT_EQ(total, PRODUCERS * PER_PRODUCER);
+      for (u64 p = 0; p < PRODUCERS; ++p) EXPECT_EQ(next[p], PER_PRODUCER);
     }, {0, 1, 64});
   });
 }
@@ -72,12 +72,12 @@ TEST(ChannelStress, DroppingEitherEndMidStreamLosesAndDuplicatesNothing) {
   sync_test::within_seconds(600, [] {
     for (int round = 0; round < 300; ++round) {
       each_kind<Tracked>([round](auto tx, auto rx) {
-        constexpr int kProducers = 3;
+        constexpr int PRODUCERS = 3;
         std::atomic<long> sent{0};
         std::atomic<long> refused{0};
         long received = 0;
         std::vector<std::thread> producers;
-        for (int p = 0; p < kProducers; ++p)
+        for (int p = 0; p < PRODUCERS; ++p)
           producers.emplace_back([&sent, &refused, tx] {
             for (int i = 0; i < 2000; ++i) {
               auto r = tx.send(Tracked(i));

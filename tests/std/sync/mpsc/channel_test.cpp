@@ -123,16 +123,16 @@ TEST(Channel, BlockedReceiverSeesTheLastSenderGo) {
 TEST(Channel, ValuesCrossThreadsInOrderForEachKind) {
   within_seconds(60, [] {
     each_kind<u64>([](auto tx, auto rx) {
-      constexpr u64 kCount = 20000;
+      constexpr u64 COUNT = 20000;
       std::thread sender([tx = std::move(tx)] {
-        for (u64 i = 0; i < kCount; ++i) tx.send(i).unwrap();
+        for (u64 i = 0; i < COUNT; ++i) tx.send(i).unwrap();
       });
       u64 next = 0;
       for (u64 v : rx) {
         ASSERT_EQ(v, next);
         ++next;
       }
-      EXPECT_EQ(next, kCount);
+      EXPECT_EQ(next, COUNT);
       sender.join();
     });
   });

@@ -100,7 +100,7 @@ TEST(ChannelPanics, ValuesInsideTheReceiversBatchAreDestroyedWithIt) {
         tx.send(Counted(6)).unwrap();              // and one in the queue
         inj.run([&] { auto gone = std::move(rx); });
       },
-      vorx_test::kDestroy);
+      vorx_test::DESTROY);
 }
 
 // A value for the rendezvous cases, with counts that several threads may

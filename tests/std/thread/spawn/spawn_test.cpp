@@ -201,17 +201,17 @@ TEST_F(Spawn, WithoutAStackSizeTheCLibrarysDefaultIsUsed) {
 }
 
 TEST_F(Spawn, ManyThreadsAtOnce) {
-  constexpr int kThreads = 64;
+  constexpr int THREADS = 64;
   std::atomic<int> sum{0};
-  Option<thread::JoinHandle<int>> handles[kThreads];
-  for (int i = 0; i < kThreads; ++i)
+  Option<thread::JoinHandle<int>> handles[THREADS];
+  for (int i = 0; i < THREADS; ++i)
     handles[i] = Some(thread::spawn([&sum, i] {
       sum += i;
       return i;
     }));
   int joined = 0;
-  for (int i = 0; i < kThreads; ++i) joined += handles[i]->join().unwrap();
-  EXPECT_EQ(joined, kThreads * (kThreads - 1) / 2);
+  for (int i = 0; i < THREADS; ++i) joined += handles[i]->join().unwrap();
+  EXPECT_EQ(joined, THREADS * (THREADS - 1) / 2);
   EXPECT_EQ(sum.load(), joined);
 }
 

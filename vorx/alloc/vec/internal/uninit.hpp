@@ -9,7 +9,7 @@
 #include "vorx/core/base/traits.hpp"
 #include "vorx/core/base/types.hpp"
 
-namespace vorx::alloc::vec_internal {
+namespace vorx::alloc::internal {
 
 // Destroys [first, last). When a destructor panics, the rest are destroyed
 // while the panic unwinds (a second panic there ends the process, as any
@@ -60,4 +60,4 @@ constexpr auto&& relocate_source(T& element) noexcept {
   }
 }
 
-}  // namespace vorx::alloc::vec_internal
+}  // namespace vorx::alloc::internal

@@ -31,14 +31,14 @@ constexpr usize emit(const Parsed<N>& p, u8* out) {
     r.width = ph.width_kind == CountKind::FromArg ? static_cast<u16>(p.slot_of(ph.width, Use::Count)) : ph.width;
     r.precision = ph.precision_kind == CountKind::FromArg ? static_cast<u16>(p.slot_of(ph.precision, Use::Count))
                                                           : ph.precision;
-    u8 head = kPlaceholder;
-    if (ph.flags != flags::kDefault) head |= kHasOptions;
-    if (ph.width_kind != CountKind::None) head |= kHasWidth;
-    if (ph.width_kind == CountKind::FromArg) head |= kWidthFromArg;
-    if (ph.precision_kind != CountKind::None) head |= kHasPrecision;
-    if (ph.precision_kind == CountKind::FromArg) head |= kPrecisionFromArg;
-    if (r.index != counter) head |= kHasIndex;
-    r.head = head == kPlaceholder ? kPlainPlaceholder : head;
+    u8 head = PLACEHOLDER;
+    if (ph.flags != flags::DEFAULT) head |= HAS_OPTIONS;
+    if (ph.width_kind != CountKind::None) head |= HAS_WIDTH;
+    if (ph.width_kind == CountKind::FromArg) head |= WIDTH_FROM_ARG;
+    if (ph.precision_kind != CountKind::None) head |= HAS_PRECISION;
+    if (ph.precision_kind == CountKind::FromArg) head |= PRECISION_FROM_ARG;
+    if (r.index != counter) head |= HAS_INDEX;
+    r.head = head == PLACEHOLDER ? PLAIN_PLACEHOLDER : head;
     encode_placeholder(o, r);
     counter = r.index + 1;
   }

@@ -30,7 +30,7 @@
 
 namespace vorx::core::fmt::compile {
 
-namespace detail {
+namespace internal {
 
 template <usize I, class T, class... Rest>
 struct TypeAt : TypeAt<I - 1, Rest...> {};
@@ -96,10 +96,10 @@ constexpr FmtFn fmt_fn_for() {
 // A count argument as the engine reads it: 16 bits, saturating.
 template <class T>
 constexpr u16 to_count(const T& v) noexcept {
-  if constexpr (num::detail::is_signed_integer<T>) {
+  if constexpr (num::internal::is_signed_integer<T>) {
     if (v < 0) return 0;
   }
-  return static_cast<num::detail::UnsignedOf<T>>(v) > 0xFFFF ? u16{0xFFFF} : static_cast<u16>(v);
+  return static_cast<num::internal::UnsignedOf<T>>(v) > 0xFFFF ? u16{0xFFFF} : static_cast<u16>(v);
 }
 
 template <class C, usize SlotIndex, class... Args>
@@ -138,8 +138,8 @@ template <class T>
 constexpr bool plain_decimal(const Placeholder& ph) {
   if constexpr (Integer<T> && sizeof(T) <= 8) {
     const bool trait = ph.use == Use::Display ||
-                       (ph.use == Use::Debug && (ph.flags & (flags::kDebugLowerHex | flags::kDebugUpperHex)) == 0);
-    return trait && (ph.flags & (flags::kWidthGiven | flags::kSignPlus)) == 0;
+                       (ph.use == Use::Debug && (ph.flags & (flags::DEBUG_LOWER_HEX | flags::DEBUG_UPPER_HEX)) == 0);
+    return trait && (ph.flags & (flags::WIDTH_GIVEN | flags::SIGN_PLUS)) == 0;
   } else {
     return false;
   }
@@ -152,10 +152,10 @@ constexpr bool plain_decimal(const Placeholder& ph) {
 // would for a write_str of the same text.
 template <class Out, class T>
 Result write_decimal_in_place(Out& out, const T& v) {
-  const u64 magnitude = num::detail::magnitude(v);
-  const usize sign = num::detail::nonnegative(v) ? 0 : 1;
-  constexpr usize kLongest = core::num::imp::fmt::kMaxU64Digits + 1;
-  char* const dst = out.tail_room() >= kLongest
+  const u64 magnitude = num::internal::magnitude(v);
+  const usize sign = num::internal::nonnegative(v) ? 0 : 1;
+  constexpr usize LONGEST = core::num::imp::fmt::MAX_U64_DIGITS + 1;
+  char* const dst = out.tail_room() >= LONGEST
                         ? out.reserve_tail(0)
                         : out.reserve_tail(sign + core::num::imp::fmt::count_digits(magnitude));
   dst[0] = '-';  // the first digit overwrites it for a nonnegative number
@@ -215,7 +215,7 @@ Result render(Out& out, const Args&... args) {
   }
 }
 
-}  // namespace detail
+}  // namespace internal
 
 // The Arguments of a template together with its argument slots. Neither
 // copied nor moved: the Arguments points into the object itself.
@@ -239,14 +239,14 @@ class TemplateArgs {
 template <FormatString S, class... Args>
 auto format_args(const Args&... args) {
   using C = Compiled<S>;
-  static_assert(detail::check_arguments<C, Args...>());
+  static_assert(internal::check_arguments<C, Args...>());
   if constexpr (C::is_static) {
     return Arguments::from_str(Str(C::text.data(), C::text_len));
   } else {
     const void* const values[] = {static_cast<const void*>(&args)...};
     return [&]<usize... I>(std::index_sequence<I...>) {
       return TemplateArgs<C::parsed.slot_count>(C::code.data(),
-                                                detail::make_slot<C, I, Args...>(values)...);
+                                                internal::make_slot<C, I, Args...>(values)...);
     }(std::make_index_sequence<C::parsed.slot_count>{});
   }
 }
@@ -277,7 +277,7 @@ auto format_args(const Args&... args) {
 template <core::fmt::compile::FormatString S, class Out, class... Args>
 core::fmt::Result write(Out& out, const Args&... args) {
   using C = core::fmt::compile::Compiled<S>;
-  return core::fmt::compile::detail::render<C>(out, args...);
+  return core::fmt::compile::internal::render<C>(out, args...);
 }
 
 }  // namespace vorx

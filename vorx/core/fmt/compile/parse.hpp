@@ -71,7 +71,7 @@ enum class CountKind : u8 { None, Literal, FromArg };
 struct Placeholder {
   u16 arg = 0;
   Use use = Use::Display;
-  u32 flags = flags::kDefault;
+  u32 flags = flags::DEFAULT;
   CountKind width_kind = CountKind::None;
   u16 width = 0;  // the width, or its argument index
   CountKind precision_kind = CountKind::None;
@@ -118,7 +118,7 @@ struct Parsed {
   }
 };
 
-namespace detail {
+namespace internal {
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -206,19 +206,19 @@ constexpr Placeholder parse_placeholder(const char (&s)[N], usize i, usize end, 
     }
   }
   if (i < end && s[i] == '+') {
-    bits |= flags::kSignPlus;
+    bits |= flags::SIGN_PLUS;
     ++i;
   } else if (i < end && s[i] == '-') {
-    bits |= flags::kSignMinus;
+    bits |= flags::SIGN_MINUS;
     ++i;
   }
   if (i < end && s[i] == '#') {
-    bits |= flags::kAlternate;
+    bits |= flags::ALTERNATE;
     ++i;
   }
   // "0" is the flag unless it names argument 0 ("0$").
   if (i < end && s[i] == '0' && !(i + 1 < end && s[i + 1] == '$')) {
-    bits |= flags::kSignAwareZeroPad;
+    bits |= flags::SIGN_AWARE_ZERO_PAD;
     ++i;
   }
   parse_count(s, i, end, next_auto, ph.width_kind, ph.width);
@@ -246,8 +246,8 @@ constexpr Placeholder parse_placeholder(const char (&s)[N], usize i, usize end, 
   };
   if (is("")) ph.use = Use::Display;
   else if (is("?")) ph.use = Use::Debug;
-  else if (is("x?")) ph.use = Use::Debug, bits |= flags::kDebugLowerHex;
-  else if (is("X?")) ph.use = Use::Debug, bits |= flags::kDebugUpperHex;
+  else if (is("x?")) ph.use = Use::Debug, bits |= flags::DEBUG_LOWER_HEX;
+  else if (is("X?")) ph.use = Use::Debug, bits |= flags::DEBUG_UPPER_HEX;
   else if (is("x")) ph.use = Use::LowerHex;
   else if (is("X")) ph.use = Use::UpperHex;
   else if (is("o")) ph.use = Use::Octal;
@@ -257,9 +257,9 @@ constexpr Placeholder parse_placeholder(const char (&s)[N], usize i, usize end, 
   else if (is("p")) ph.use = Use::Pointer;
   else errors::unknown_format_type_in_placeholder();
 
-  if (ph.width_kind != CountKind::None) bits |= flags::kWidthGiven;
-  if (ph.precision_kind != CountKind::None) bits |= flags::kPrecisionGiven;
-  ph.flags = fill | bits | (align << flags::kAlignShift);
+  if (ph.width_kind != CountKind::None) bits |= flags::WIDTH_GIVEN;
+  if (ph.precision_kind != CountKind::None) bits |= flags::PRECISION_GIVEN;
+  ph.flags = fill | bits | (align << flags::ALIGN_SHIFT);
   return ph;
 }
 
@@ -270,7 +270,7 @@ constexpr void note_use(Parsed<N>& p, u16 arg) {
   p.arg_used[arg] = true;
 }
 
-}  // namespace detail
+}  // namespace internal
 
 template <usize N>
 constexpr Parsed<N - 1> parse(const char (&s)[N]) {
@@ -304,7 +304,7 @@ constexpr Parsed<N - 1> parse(const char (&s)[N]) {
       usize j = i + 1;
       int depth = 0;
       while (j < size && !(s[j] == '}' && depth == 0)) {
-        if (s[j] == '{' && s[j - 1] == ':' && j + 1 < size && detail::is_align(s[j + 1]))
+        if (s[j] == '{' && s[j - 1] == ':' && j + 1 < size && internal::is_align(s[j + 1]))
           errors::fill_character_cannot_be_a_brace();
         if (s[j] == '{') ++depth;
         else if (s[j] == '}') --depth;
@@ -313,7 +313,7 @@ constexpr Parsed<N - 1> parse(const char (&s)[N]) {
       if (j >= size) errors::placeholder_is_not_closed();
       flush();
       Piece piece;
-      piece.ph = detail::parse_placeholder(s, i + 1, j, next_auto);
+      piece.ph = internal::parse_placeholder(s, i + 1, j, next_auto);
       p.pieces[p.piece_count++] = piece;
       ++p.placeholder_count;
       i = j + 1;
@@ -340,14 +340,14 @@ constexpr Parsed<N - 1> parse(const char (&s)[N]) {
     const Piece& piece = p.pieces[k];
     if (piece.literal) continue;
     uses[use_count++] = Slot{piece.ph.arg, piece.ph.use};
-    detail::note_use(p, piece.ph.arg);
+    internal::note_use(p, piece.ph.arg);
     if (piece.ph.width_kind == CountKind::FromArg) {
       uses[use_count++] = Slot{piece.ph.width, Use::Count};
-      detail::note_use(p, piece.ph.width);
+      internal::note_use(p, piece.ph.width);
     }
     if (piece.ph.precision_kind == CountKind::FromArg) {
       uses[use_count++] = Slot{piece.ph.precision, Use::Count};
-      detail::note_use(p, piece.ph.precision);
+      internal::note_use(p, piece.ph.precision);
     }
   }
   // Slots by argument, each argument's distinct uses in order of appearance:

@@ -64,7 +64,7 @@ struct Debug<std::optional<T>, void> {
 };
 
 // ------------------------------------------------------------------ tuples
-namespace detail {
+namespace internal {
 template <class Tuple>
 Result debug_tuple_like(const Tuple& t, Formatter& f) {
   if constexpr (std::tuple_size_v<Tuple> == 0) return f.write_str("()");
@@ -72,49 +72,49 @@ Result debug_tuple_like(const Tuple& t, Formatter& f) {
   std::apply([&](const auto&... items) { (builder.field(items), ...); }, t);
   return builder.finish();
 }
-}  // namespace detail
+}  // namespace internal
 
 template <class A, class B>
   requires(Implements<Debug, A> && Implements<Debug, B>)
 struct Debug<std::pair<A, B>, void> {
-  static Result fmt(const std::pair<A, B>& p, Formatter& f) { return detail::debug_tuple_like(p, f); }
+  static Result fmt(const std::pair<A, B>& p, Formatter& f) { return internal::debug_tuple_like(p, f); }
 };
 template <class... T>
   requires(Implements<Debug, T> && ...)
 struct Debug<std::tuple<T...>, void> {
-  static Result fmt(const std::tuple<T...>& t, Formatter& f) { return detail::debug_tuple_like(t, f); }
+  static Result fmt(const std::tuple<T...>& t, Formatter& f) { return internal::debug_tuple_like(t, f); }
 };
 
 // ------------------------------------------------------------------ sequences
-namespace detail {
+namespace internal {
 template <class T>
 Result debug_sequence(const T* items, usize n, Formatter& f) {
   return f.debug_list().entries(Slice<const T>(items, n)).finish();
 }
-}  // namespace detail
+}  // namespace internal
 
 template <class T, usize N>
   requires(Implements<Debug, T> && !std::is_same_v<std::remove_cv_t<T>, char>)
 struct Debug<T[N], void> {
-  static Result fmt(const T (&a)[N], Formatter& f) { return detail::debug_sequence(a, N, f); }
+  static Result fmt(const T (&a)[N], Formatter& f) { return internal::debug_sequence(a, N, f); }
 };
 template <class T, usize N>
   requires Implements<Debug, T>
 struct Debug<std::array<T, N>, void> {
-  static Result fmt(const std::array<T, N>& a, Formatter& f) { return detail::debug_sequence(a.data(), N, f); }
+  static Result fmt(const std::array<T, N>& a, Formatter& f) { return internal::debug_sequence(a.data(), N, f); }
 };
 template <class T, class Alloc>
   requires(Implements<Debug, T> && !std::is_same_v<T, bool>)
 struct Debug<std::vector<T, Alloc>, void> {
   static Result fmt(const std::vector<T, Alloc>& v, Formatter& f) {
-    return detail::debug_sequence(v.data(), v.size(), f);
+    return internal::debug_sequence(v.data(), v.size(), f);
   }
 };
 template <class T, usize Extent>
   requires Implements<Debug, std::remove_cv_t<T>>
 struct Debug<std::span<T, Extent>, void> {
   static Result fmt(const std::span<T, Extent>& s, Formatter& f) {
-    return detail::debug_sequence<std::remove_cv_t<T>>(s.data(), s.size(), f);
+    return internal::debug_sequence<std::remove_cv_t<T>>(s.data(), s.size(), f);
   }
 };
 

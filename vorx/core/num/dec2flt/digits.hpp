@@ -35,13 +35,13 @@ inline bool is_8digits(u64 v) noexcept {
 // The value of eight ASCII digits (the first is the most significant):
 // pairs, then quadruples, then the whole, by multiplications.
 inline u64 parse_8digits(u64 v) noexcept {
-  constexpr u64 kMask = 0x000000FF000000FF;
-  constexpr u64 kMul1 = 0x000F424000000064;  // 100 + (1000000 << 32)
-  constexpr u64 kMul2 = 0x0000271000000001;  // 1 + (10000 << 32)
+  constexpr u64 MASK = 0x000000FF000000FF;
+  constexpr u64 MUL1 = 0x000F424000000064;  // 100 + (1000000 << 32)
+  constexpr u64 MUL2 = 0x0000271000000001;  // 1 + (10000 << 32)
   v -= 0x3030303030303030;
   v = v * 10 + (v >> 8);
-  const u64 v1 = (v & kMask) * kMul1;
-  const u64 v2 = ((v >> 16) & kMask) * kMul2;
+  const u64 v1 = (v & MASK) * MUL1;
+  const u64 v2 = ((v >> 16) & MASK) * MUL2;
   return u64(u32((v1 + v2) >> 32));
 }
 

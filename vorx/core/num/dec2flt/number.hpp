@@ -19,7 +19,7 @@ struct Number {
   bool many_digits;
 };
 
-namespace detail {
+namespace internal {
 
 inline constexpr u64 MIN_19DIGIT_INT = 100'0000'0000'0000'0000;
 
@@ -46,7 +46,7 @@ inline bool parse_scientific(Cursor& c, i64& exponent) noexcept {
   return true;
 }
 
-}  // namespace detail
+}  // namespace internal
 
 // The number grammar: digits, an optional "." and digits (at least one
 // digit in all), an optional exponent ("e" or "E", a sign, at least one
@@ -54,7 +54,7 @@ inline bool parse_scientific(Cursor& c, i64& exponent) noexcept {
 // It and the fast path below are inline: together they are most of the
 // time of a typical parse.
 inline Option<Number> parse_number(Cursor c) noexcept {
-  using namespace detail;
+  using namespace internal;
   const u8* const start = c.pos;
   u64 mantissa = 0;
   parse_digits_into(c, mantissa);
@@ -101,7 +101,7 @@ inline Option<Number> parse_number(Cursor c) noexcept {
   return Some(Number{exponent, mantissa, true});
 }
 
-namespace detail {
+namespace internal {
 
 inline constexpr u64 INT_POW10[16] = {1,          10,          100,          1000,          10000,          100000,
                                1000000,    10000000,    100000000,    1000000000,    10000000000,    100000000000,
@@ -110,18 +110,18 @@ inline constexpr u64 INT_POW10[16] = {1,          10,          100,          100
 // 10^e in F, exactly (e within the fast path's window).
 template <class F>
 inline F pow10_fast_path(int e) noexcept {
-  constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+  constexpr double POW10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  return F(kPow10[e]);
+  return F(POW10[e]);
 }
 
-}  // namespace detail
+}  // namespace internal
 
 // The value by exact floating-point arithmetic, when the mantissa and the
 // power of ten are both exact in F: one correctly rounded operation.
 template <class F>
 inline Option<F> try_fast_path(const Number& n) noexcept {
-  using namespace detail;
+  using namespace internal;
   using I = FloatInfo<F>;
   if (n.many_digits || n.mantissa > I::MAX_MANTISSA_FAST_PATH || n.exponent < I::MIN_EXPONENT_FAST_PATH ||
       n.exponent > I::MAX_EXPONENT_DISGUISED_FAST_PATH)

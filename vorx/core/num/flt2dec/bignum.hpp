@@ -19,8 +19,8 @@ namespace vorx::core::num::imp::bignum {
 
 class Big64x20 {
  public:
-  static constexpr usize kDigits = 20;
-  static constexpr u32 kDigitBits = 64;
+  static constexpr usize DIGITS = 20;
+  static constexpr u32 DIGIT_BITS = 64;
 
   constexpr Big64x20() noexcept = default;
   static constexpr Big64x20 from_u64(u64 v) noexcept {
@@ -118,7 +118,7 @@ class Big64x20 {
   constexpr Big64x20& mul_pow10(usize e) noexcept { return mul_pow5(e).mul_pow2(e); }
   // *this *= the number with the given digits (least significant first).
   constexpr Big64x20& mul_digits(const u64* other, usize count) noexcept {
-    u64 out[kDigits + 1] = {};
+    u64 out[DIGITS + 1] = {};
     usize out_size = 0;
     for (usize i = 0; i < size_; ++i) {
       u64 carry = 0;
@@ -131,8 +131,8 @@ class Big64x20 {
       if (carry != 0) out[k++] = carry;
       if (k > out_size) out_size = k;
     }
-    for (usize i = 0; i < kDigits; ++i) base_[i] = out[i];
-    size_ = out_size > kDigits ? kDigits : out_size;
+    for (usize i = 0; i < DIGITS; ++i) base_[i] = out[i];
+    size_ = out_size > DIGITS ? DIGITS : out_size;
     trim();
     return *this;
   }
@@ -183,7 +183,7 @@ class Big64x20 {
   }
 
   // Digits at and above size_ are always zero.
-  u64 base_[kDigits] = {};
+  u64 base_[DIGITS] = {};
   usize size_ = 0;
 };
 

@@ -18,7 +18,7 @@ Sign sign_of(const Formatter& f) noexcept { return f.sign_plus() ? Sign::MinusPl
 
 // Room for every shortest form (at most 17 digits, 324 zeros, a sign, a
 // point and an exponent) and for most exact ones.
-constexpr usize kTextBuffer = 384;
+constexpr usize TEXT_BUFFER = 384;
 
 // Lays a value out with `layout` (one of internal/layout.hpp's, given an
 // output). With a width the parts go through pad_formatted_parts; without
@@ -26,8 +26,8 @@ constexpr usize kTextBuffer = 384;
 // bytes), unless it is too long for that.
 template <class Layout>
 Result emit(Formatter& f, Layout layout) {
-  if (!(f.options().flags & flags::kWidthGiven)) {
-    char text[kTextBuffer];
+  if (!(f.options().flags & flags::WIDTH_GIVEN)) {
+    char text[TEXT_BUFFER];
     TextOut out{text, sizeof text};
     layout(out);
     if (!out.overflow) return f.write_str(Str(text, out.len));
@@ -66,13 +66,13 @@ Result float_to_exponential_common_exact(Formatter& f, FloatFormat fmt, u64 bits
 }
 
 Result float_display(FloatFormat fmt, u64 bits, Formatter& f) {
-  if (f.options().flags & flags::kPrecisionGiven)
+  if (f.options().flags & flags::PRECISION_GIVEN)
     return float_to_decimal_common_exact(f, fmt, bits, sign_of(f), f.options().precision);
   return float_to_decimal_common_shortest(f, fmt, bits, sign_of(f), 0);
 }
 
 Result float_debug(FloatFormat fmt, u64 bits, Formatter& f) {
-  if (f.options().flags & flags::kPrecisionGiven)
+  if (f.options().flags & flags::PRECISION_GIVEN)
     return float_to_decimal_common_exact(f, fmt, bits, sign_of(f), f.options().precision);
   const u64 magnitude = bits & fmt.magnitude_mask();
   // Only the formats whose nearest value to 1e16 is finite can meet the
@@ -83,7 +83,7 @@ Result float_debug(FloatFormat fmt, u64 bits, Formatter& f) {
 }
 
 Result float_exp(FloatFormat fmt, u64 bits, bool upper, Formatter& f) {
-  if (f.options().flags & flags::kPrecisionGiven)
+  if (f.options().flags & flags::PRECISION_GIVEN)
     return float_to_exponential_common_exact(f, fmt, bits, sign_of(f), f.options().precision, upper);
   return float_to_exponential_common_shortest(f, fmt, bits, sign_of(f), upper);
 }

@@ -3,7 +3,7 @@
 // paths (through core/fmt/decimal.hpp) all use it. Inline so that the common
 // "{}" of an integer formats without leaving the caller.
 //
-//   char buf[kMaxU64Digits];
+//   char buf[MAX_U64_DIGITS];
 //   unsigned n = write_decimal(v, buf);        // forwards from buf
 //   char* start = decimal_u64(v, buf + sizeof buf);  // backwards from an end
 #pragma once
@@ -14,7 +14,7 @@
 namespace vorx::core::num::imp::fmt {
 
 // "00" to "99".
-inline constexpr char kDigitPairs[201] =
+inline constexpr char DIGIT_PAIRS[201] =
     "0001020304050607080910111213141516171819"
     "2021222324252627282930313233343536373839"
     "4041424344454647484950515253545556575859"
@@ -22,13 +22,13 @@ inline constexpr char kDigitPairs[201] =
     "8081828384858687888990919293949596979899";
 
 // The most digits of a u64.
-inline constexpr usize kMaxU64Digits = 20;
+inline constexpr usize MAX_U64_DIGITS = 20;
 
 // The two digits of `v` (below 100) at `p`.
-inline void put_pair(char* p, u64 v) noexcept { __builtin_memcpy(p, kDigitPairs + 2 * v, 2); }
+inline void put_pair(char* p, u64 v) noexcept { __builtin_memcpy(p, DIGIT_PAIRS + 2 * v, 2); }
 
 // 10^0 to 10^19.
-inline constexpr u64 kPow10[] = {1ull,
+inline constexpr u64 POW10[] = {1ull,
                                  10ull,
                                  100ull,
                                  1000ull,
@@ -54,14 +54,14 @@ inline constexpr u64 kPow10[] = {1ull,
 inline unsigned count_digits(u64 n) noexcept {
   const unsigned bits = 64 - static_cast<unsigned>(__builtin_clzll(n | 1));
   const unsigned t = (bits * 1233) >> 12;  // about bits * log10(2), never above the true count
-  return t + 1 - ((n | 1) < kPow10[t]);
+  return t + 1 - ((n | 1) < POW10[t]);
 }
 
-namespace detail {
+namespace internal {
 
 // ceil(2^64 / 100^j): the digits of a number below 100^j as a fraction of
 // 64 bits, for j = 1 to 4.
-inline constexpr u64 kFraction[5] = {0, ~u64{0} / 100 + 1, ~u64{0} / 10000 + 1, ~u64{0} / 1000000 + 1,
+inline constexpr u64 FRACTION[5] = {0, ~u64{0} / 100 + 1, ~u64{0} / 10000 + 1, ~u64{0} / 1000000 + 1,
                                      ~u64{0} / 100000000 + 1};
 
 // f * m as 128 bits: returns the high half and leaves the low half in `f`.
@@ -107,12 +107,12 @@ template <unsigned D>
   } else if constexpr (D == 2) {
     put_pair(p, v);
   } else {
-    constexpr unsigned kPairs = (D - 1) / 2;  // after the lead
+    constexpr unsigned PAIRS = (D - 1) / 2;  // after the lead
     u64 f = v;
-    const u64 lead = mul_wide(f, kFraction[kPairs]);
+    const u64 lead = mul_wide(f, FRACTION[PAIRS]);
     if constexpr (D % 2 == 1) *p = static_cast<char>('0' + lead);
     else put_pair(p, lead);
-    fraction_pairs<kPairs>(f, p + 2 - D % 2);
+    fraction_pairs<PAIRS>(f, p + 2 - D % 2);
   }
 }
 
@@ -126,13 +126,13 @@ template <unsigned Lo, unsigned Hi>
     exact_digits<Lo>(v, p);
     return Lo;
   } else {
-    constexpr unsigned kMid = (Lo + Hi) / 2;
-    if (v < kPow10[kMid]) return short_digits<Lo, kMid>(v, p);
-    return short_digits<kMid + 1, Hi>(v, p);
+    constexpr unsigned MID = (Lo + Hi) / 2;
+    if (v < POW10[MID]) return short_digits<Lo, MID>(v, p);
+    return short_digits<MID + 1, Hi>(v, p);
   }
 }
 
-}  // namespace detail
+}  // namespace internal
 
 // Writes the digits of `n` starting at `p` and returns their number,
 // count_digits(n): nothing before `p` or after the digits is touched. Up to
@@ -143,16 +143,16 @@ template <unsigned Lo, unsigned Hi>
 // formatted into a sink's tail, where a call measured about 15 % slower;
 // everything else calls write_decimal.
 [[gnu::always_inline]] inline unsigned write_decimal_inline(u64 n, char* p) noexcept {
-  const bool longer = n >= kPow10[10];
+  const bool longer = n >= POW10[10];
   u64 lead = n;
   u64 low = 0;
   if (longer) {
-    lead = n / kPow10[10];
-    low = n - lead * kPow10[10];
+    lead = n / POW10[10];
+    low = n - lead * POW10[10];
   }
-  const unsigned k = detail::short_digits<1, 10>(lead, p);
+  const unsigned k = internal::short_digits<1, 10>(lead, p);
   if (!longer) return k;
-  detail::exact_digits<10>(low, p + k);
+  internal::exact_digits<10>(low, p + k);
   return k + 10;
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 using core::fmt::Error;
 
-constexpr Str kZeros64 = "0000000000000000000000000000000000000000000000000000000000000000";
+constexpr Str ZEROS64 = "0000000000000000000000000000000000000000000000000000000000000000";
 
 }  // namespace
 
@@ -19,14 +19,14 @@ core::fmt::Result Part::write(core::fmt::Write out) const {
     case Kind::Zero: {
       usize left = zeros;
       while (left > 0) {
-        const usize n = left < kZeros64.size() ? left : kZeros64.size();
-        if (out.write_str(kZeros64.substr_unchecked(0, n)).is_err()) return Err(Error{});
+        const usize n = left < ZEROS64.size() ? left : ZEROS64.size();
+        if (out.write_str(ZEROS64.substr_unchecked(0, n)).is_err()) return Err(Error{});
         left -= n;
       }
       return Ok();
     }
     case Kind::Num: {
-      char buf[kMaxU64Digits];
+      char buf[MAX_U64_DIGITS];
       return out.write_str(Str(buf, write_decimal(num, buf)));
     }
     case Kind::Copy: return out.write_str(bytes);

@@ -16,9 +16,9 @@
 #include "vorx/core/base/construct.hpp"
 #include "vorx/core/base/traits.hpp"
 
-namespace vorx::core::option_internal {
+namespace vorx::core::internal {
 
-template <class T, bool kTrivial = core::traits::is_trivially_copyable<T>>
+template <class T, bool TRIVIAL = core::traits::is_trivially_copyable<T>>
 struct Storage {
   constexpr Storage() noexcept : some_(false) {}
   template <class... A>
@@ -92,7 +92,7 @@ struct Storage<T, false> {
   bool some_;
 };
 
-template <bool kCopy, bool kMove>
+template <bool COPY, bool MOVE>
 struct Gate {};
 template <>
 struct Gate<false, true> {
@@ -111,4 +111,4 @@ struct Gate<false, false> {
   Gate& operator=(Gate&&) = delete;
 };
 
-}  // namespace vorx::core::option_internal
+}  // namespace vorx::core::internal

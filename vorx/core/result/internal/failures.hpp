@@ -8,7 +8,7 @@
 #include "vorx/core/panicking/location.hpp"
 #include "vorx/core/str/str.hpp"
 
-namespace vorx::core::detail {
+namespace vorx::core::internal {
 
 // Panics with "{message}: {value:?}", the value rendered by `debug`.
 [[noreturn]] VORX_API VORX_COLD void unwrap_failed(Str message, const void* value, fmt::FmtFn debug,
@@ -26,4 +26,4 @@ VORX_API fmt::Result debug_unit(const void* unused, fmt::Formatter& f);
 template <class T>
 fmt::Result debug_thunk(const void* value, fmt::Formatter& f);
 
-}  // namespace vorx::core::detail
+}  // namespace vorx::core::internal

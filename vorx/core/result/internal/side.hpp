@@ -27,9 +27,9 @@ struct ResultNoValue {
 
 template <class T>
 struct ResultSide {
-  static constexpr bool kValue = true;
-  static constexpr bool kRef = false;
-  static constexpr bool kVoid = false;
+  static constexpr bool VALUE = true;
+  static constexpr bool REF = false;
+  static constexpr bool VOID = false;
   using Stored = T;
   using Ref = T&;
   using ConstRef = const T&;
@@ -45,14 +45,14 @@ struct ResultSide {
   static constexpr const T& get(const T& stored) noexcept { return stored; }
   static constexpr T&& take(T& stored) noexcept { return static_cast<T&&>(stored); }
   static constexpr const void* address(const T& stored) noexcept { return core::addressof(stored); }
-  static constexpr fmt::FmtFn debug() noexcept { return &detail::debug_thunk<std::remove_cv_t<T>>; }
+  static constexpr fmt::FmtFn debug() noexcept { return &internal::debug_thunk<std::remove_cv_t<T>>; }
 };
 
 template <class T>
 struct ResultSide<T&> {
-  static constexpr bool kValue = false;
-  static constexpr bool kRef = true;
-  static constexpr bool kVoid = false;
+  static constexpr bool VALUE = false;
+  static constexpr bool REF = true;
+  static constexpr bool VOID = false;
   using Stored = T*;
   using Ref = T&;
   using ConstRef = T&;
@@ -67,14 +67,14 @@ struct ResultSide<T&> {
   static constexpr T& get(T* stored) noexcept { return *stored; }
   static constexpr T& take(T* stored) noexcept { return *stored; }
   static constexpr const void* address(T* stored) noexcept { return stored; }
-  static constexpr fmt::FmtFn debug() noexcept { return &detail::debug_thunk<std::remove_cv_t<T>>; }
+  static constexpr fmt::FmtFn debug() noexcept { return &internal::debug_thunk<std::remove_cv_t<T>>; }
 };
 
 template <>
 struct ResultSide<void> {
-  static constexpr bool kValue = false;
-  static constexpr bool kRef = false;
-  static constexpr bool kVoid = true;
+  static constexpr bool VALUE = false;
+  static constexpr bool REF = false;
+  static constexpr bool VOID = true;
   using Ref = void;
   using ConstRef = void;
   using Moved = void;
@@ -86,7 +86,7 @@ struct ResultSide<void> {
   using Cloned = void;
 
   static constexpr const void* address() noexcept { return nullptr; }
-  static constexpr fmt::FmtFn debug() noexcept { return &detail::debug_unit; }
+  static constexpr fmt::FmtFn debug() noexcept { return &internal::debug_unit; }
 };
 
 // What f returns when given a side's argument (none for a void side); no

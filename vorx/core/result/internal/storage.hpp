@@ -4,7 +4,7 @@
 // whatever the choice:
 //
 //   holds_ok(), holds_err()   which side is there (neither, in a Result
-//                             emptied by a panic; kCanBeEmptied says whether
+//                             emptied by a panic; CAN_BE_EMPTIED says whether
 //                             that can happen)
 //   ok_stored(), err_stored() the kept side (a value, or a pointer for a
 //                             reference side); no ok_stored() for void
@@ -40,8 +40,8 @@ struct ResultOkTag {
 struct ResultErrTag {
   explicit ResultErrTag() = default;
 };
-inline constexpr ResultOkTag kResultOk{};
-inline constexpr ResultErrTag kResultErr{};
+inline constexpr ResultOkTag RESULT_OK{};
+inline constexpr ResultErrTag RESULT_ERR{};
 
 // An error type that names a bit pattern no error of it has, so that
 // Result<void, E> can keep the error alone. A specialisation gives
@@ -49,40 +49,40 @@ inline constexpr ResultErrTag kResultErr{};
 //   static constexpr bool is_none(const E&) noexcept;
 template <class E>
 struct ResultNiche {
-  static constexpr bool kHas = false;
+  static constexpr bool HAS = false;
 };
 
 // Two sides, at least one of them owned.
-template <class T, class E, bool kOwning = !(std::is_reference_v<T> && std::is_reference_v<E>)>
+template <class T, class E, bool OWNING = !(std::is_reference_v<T> && std::is_reference_v<E>)>
 struct ResultTwoSided {
   using OkStored = typename ResultSide<T>::Stored;
   using ErrStored = typename ResultSide<E>::Stored;
-  static constexpr bool kCanBeEmptied = true;
+  static constexpr bool CAN_BE_EMPTIED = true;
 
   template <class A>
-  constexpr ResultTwoSided(ResultOkTag, A&& ok) : value_(std::forward<A>(ok)), state_(kOk) {}
+  constexpr ResultTwoSided(ResultOkTag, A&& ok) : value_(std::forward<A>(ok)), state_(OK) {}
   template <class A>
-  constexpr ResultTwoSided(ResultErrTag, A&& err) : error_(std::forward<A>(err)), state_(kErr) {}
+  constexpr ResultTwoSided(ResultErrTag, A&& err) : error_(std::forward<A>(err)), state_(ERR) {}
   constexpr ResultTwoSided(const ResultTwoSided& o) requires(core::traits::is_copy_constructible<OkStored> &&
                                                              core::traits::is_copy_constructible<ErrStored>)
-      : state_(kEmpty) {
-    if (o.state_ == kOk) core::construct_at(core::addressof(value_), o.value_);
-    else if (o.state_ == kErr) core::construct_at(core::addressof(error_), o.error_);
+      : state_(EMPTY) {
+    if (o.state_ == OK) core::construct_at(core::addressof(value_), o.value_);
+    else if (o.state_ == ERR) core::construct_at(core::addressof(error_), o.error_);
     state_ = o.state_;
   }
-  constexpr ResultTwoSided(ResultTwoSided&& o) noexcept(kNothrowMove) : state_(kEmpty) {
-    if (o.state_ == kOk) core::construct_at(core::addressof(value_), std::move(o.value_));
-    else if (o.state_ == kErr) core::construct_at(core::addressof(error_), std::move(o.error_));
+  constexpr ResultTwoSided(ResultTwoSided&& o) noexcept(NOTHROW_MOVE) : state_(EMPTY) {
+    if (o.state_ == OK) core::construct_at(core::addressof(value_), std::move(o.value_));
+    else if (o.state_ == ERR) core::construct_at(core::addressof(error_), std::move(o.error_));
     state_ = o.state_;
   }
   // The old side goes before the new one is built. Should building it panic,
   // the Result holds neither side: destroying or assigning it is still
   // sound, and every checked accessor panics.
-  constexpr ResultTwoSided& operator=(ResultTwoSided&& o) noexcept(kNothrowMove && kNothrowDestroy) {
+  constexpr ResultTwoSided& operator=(ResultTwoSided&& o) noexcept(NOTHROW_MOVE && NOTHROW_DESTROY) {
     if (this != &o) {
       destroy();
-      if (o.state_ == kOk) core::construct_at(core::addressof(value_), std::move(o.value_));
-      else if (o.state_ == kErr) core::construct_at(core::addressof(error_), std::move(o.error_));
+      if (o.state_ == OK) core::construct_at(core::addressof(value_), std::move(o.value_));
+      else if (o.state_ == ERR) core::construct_at(core::addressof(error_), std::move(o.error_));
       state_ = o.state_;
     }
     return *this;
@@ -95,28 +95,28 @@ struct ResultTwoSided {
   }
   // A side whose destructor may panic (an I/O error owning a custom object)
   // lets the panic unwind through here.
-  constexpr ~ResultTwoSided() noexcept(kNothrowDestroy) { destroy(); }
+  constexpr ~ResultTwoSided() noexcept(NOTHROW_DESTROY) { destroy(); }
 
-  constexpr bool holds_ok() const noexcept { return state_ == kOk; }
-  constexpr bool holds_err() const noexcept { return state_ == kErr; }
+  constexpr bool holds_ok() const noexcept { return state_ == OK; }
+  constexpr bool holds_err() const noexcept { return state_ == ERR; }
   constexpr OkStored& ok_stored() noexcept { return value_; }
   constexpr const OkStored& ok_stored() const noexcept { return value_; }
   constexpr ErrStored& err_stored() noexcept { return error_; }
   constexpr const ErrStored& err_stored() const noexcept { return error_; }
 
  private:
-  enum State : u8 { kErr, kOk, kEmpty };
-  static constexpr bool kNothrowMove = core::traits::is_nothrow_move_constructible<OkStored> &&
+  enum State : u8 { ERR, OK, EMPTY };
+  static constexpr bool NOTHROW_MOVE = core::traits::is_nothrow_move_constructible<OkStored> &&
                                        core::traits::is_nothrow_move_constructible<ErrStored>;
-  static constexpr bool kNothrowDestroy =
+  static constexpr bool NOTHROW_DESTROY =
       core::traits::is_nothrow_destructible<OkStored> && core::traits::is_nothrow_destructible<ErrStored>;
 
   // The side is gone first: a destructor that panics leaves an empty Result.
-  constexpr void destroy() noexcept(kNothrowDestroy) {
+  constexpr void destroy() noexcept(NOTHROW_DESTROY) {
     const State was = state_;
-    state_ = kEmpty;
-    if (was == kOk) core::destroy_at(core::addressof(value_));
-    else if (was == kErr) core::destroy_at(core::addressof(error_));
+    state_ = EMPTY;
+    if (was == OK) core::destroy_at(core::addressof(value_));
+    else if (was == ERR) core::destroy_at(core::addressof(error_));
   }
 
   union {
@@ -131,18 +131,18 @@ template <class T, class E>
 struct ResultTwoSided<T, E, false> {
   using OkStored = typename ResultSide<T>::Stored;
   using ErrStored = typename ResultSide<E>::Stored;
-  static constexpr bool kCanBeEmptied = false;
+  static constexpr bool CAN_BE_EMPTIED = false;
 
-  constexpr ResultTwoSided(ResultOkTag, OkStored ok) noexcept : value_(ok), state_(kOk) {}
-  constexpr ResultTwoSided(ResultErrTag, ErrStored err) noexcept : error_(err), state_(kErr) {}
+  constexpr ResultTwoSided(ResultOkTag, OkStored ok) noexcept : value_(ok), state_(OK) {}
+  constexpr ResultTwoSided(ResultErrTag, ErrStored err) noexcept : error_(err), state_(ERR) {}
 
-  constexpr bool holds_ok() const noexcept { return state_ == kOk; }
-  constexpr bool holds_err() const noexcept { return state_ == kErr; }
+  constexpr bool holds_ok() const noexcept { return state_ == OK; }
+  constexpr bool holds_err() const noexcept { return state_ == ERR; }
   constexpr OkStored ok_stored() const noexcept { return value_; }
   constexpr ErrStored err_stored() const noexcept { return error_; }
 
  private:
-  enum State : u8 { kErr, kOk };
+  enum State : u8 { ERR, OK };
 
   union {
     OkStored value_;
@@ -152,9 +152,9 @@ struct ResultTwoSided<T, E, false> {
 };
 
 // Success without a value, or an owned error: an Option of the error.
-template <class E, bool kNiche = ResultNiche<E>::kHas>
+template <class E, bool NICHE = ResultNiche<E>::HAS>
 struct ResultVoidSided {
-  static constexpr bool kCanBeEmptied = false;
+  static constexpr bool CAN_BE_EMPTIED = false;
 
   constexpr explicit ResultVoidSided(ResultOkTag) noexcept {}
   template <class A>
@@ -172,7 +172,7 @@ struct ResultVoidSided {
 // The error alone, its spare pattern meaning success.
 template <class E>
 struct ResultVoidSided<E, true> {
-  static constexpr bool kCanBeEmptied = false;
+  static constexpr bool CAN_BE_EMPTIED = false;
 
   constexpr explicit ResultVoidSided(ResultOkTag) noexcept : error_(ResultNiche<E>::none()) {}
   template <class A>
@@ -190,7 +190,7 @@ struct ResultVoidSided<E, true> {
 // Success, or a reference to the error: a pointer, null for success.
 template <class E>
 struct ResultVoidSided<E&, false> {
-  static constexpr bool kCanBeEmptied = false;
+  static constexpr bool CAN_BE_EMPTIED = false;
 
   constexpr explicit ResultVoidSided(ResultOkTag) noexcept : error_(nullptr) {}
   constexpr ResultVoidSided(ResultErrTag, E* err) noexcept : error_(err) {}

@@ -2,11 +2,11 @@
 
 #include "vorx/core/panicking/panicking.hpp"
 
-namespace vorx::sync::once_internal {
+namespace vorx::sync::internal {
 
 void invalid_state_on_drop() {
   core::panicking::panic("internal error: entered unreachable code: invalid Once state",
                          core::panicking::Location::caller());
 }
 
-}  // namespace vorx::sync::once_internal
+}  // namespace vorx::sync::internal

@@ -17,7 +17,7 @@
 #include "vorx/core/base/traits.hpp"
 #include "vorx/std/sys/sync/sync.hpp"
 
-namespace vorx::sync::once_internal {
+namespace vorx::sync::internal {
 
 // The callable of a cell that has none; trivial, so the slot of an empty
 // OnceLock is a constant expression.
@@ -48,7 +48,7 @@ struct DestroyOnExit {
 };
 
 template <class T, class F,
-          bool kTrivial = core::traits::is_trivially_destructible<T> && core::traits::is_trivially_destructible<F>>
+          bool TRIVIAL = core::traits::is_trivially_destructible<T> && core::traits::is_trivially_destructible<F>>
 struct CellStorage {
   constexpr CellStorage() noexcept : f_() {}
   constexpr explicit CellStorage(F&& f) noexcept(core::traits::is_nothrow_move_constructible<F>) : f_(std::move(f)) {}
@@ -91,4 +91,4 @@ struct CellStorage<T, F, false> {
   };
 };
 
-}  // namespace vorx::sync::once_internal
+}  // namespace vorx::sync::internal

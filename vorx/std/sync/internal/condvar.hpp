@@ -22,7 +22,7 @@
 #include "vorx/std/sys/sync/sync.hpp"
 #include "vorx/std/time/instant.hpp"
 
-namespace vorx::sync::detail {
+namespace vorx::sync::internal {
 
 using core::time::Duration;
 using poison::LockResult;
@@ -139,4 +139,4 @@ class Condvar {
 
 static_assert(sizeof(Condvar) == 4, "a condition variable is one 32-bit word");
 
-}  // namespace vorx::sync::detail
+}  // namespace vorx::sync::internal

@@ -7,13 +7,13 @@
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/core/fmt/traits.hpp"
 
-namespace vorx::sync::detail {
+namespace vorx::sync::internal {
 
 using core::fmt::Formatter;
 
 // Stands in for a value that another thread holds locked.
 inline core::fmt::Result write_locked(Formatter& f) { return f.write_str("<locked>"); }
-using core::cell::detail::write_uninit;
+using core::cell::internal::write_uninit;
 
 // T has a Debug form.
 template <class T>
@@ -21,7 +21,7 @@ concept Debuggable = core::fmt::Implements<core::fmt::Debug, T>;
 template <class T>
 concept Displayable = core::fmt::Implements<core::fmt::Display, T>;
 
-using core::cell::detail::debug_cell;
+using core::cell::internal::debug_cell;
 
 // The guarded value's own Debug and Display forms, for the guards (`Guard`
 // derives from this and dereferences to the value).
@@ -36,4 +36,4 @@ class GuardedForms {
   }
 };
 
-}  // namespace vorx::sync::detail
+}  // namespace vorx::sync::internal

@@ -16,7 +16,7 @@
 #include "vorx/std/sync/internal/debug_support.hpp"
 #include "vorx/std/sync/internal/poison.hpp"
 
-namespace vorx::sync::detail {
+namespace vorx::sync::internal {
 
 class Condvar;
 
@@ -84,4 +84,4 @@ class [[nodiscard]] ExclusiveGuard : public GuardedForms<ExclusiveGuard<Lock, T,
   [[no_unique_address]] typename P::Note note_;
 };
 
-}  // namespace vorx::sync::detail
+}  // namespace vorx::sync::internal

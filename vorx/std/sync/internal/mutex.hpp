@@ -9,7 +9,7 @@
 #include "vorx/std/sync/internal/lock_core.hpp"
 #include "vorx/std/sys/sync/sync.hpp"
 
-namespace vorx::sync::detail {
+namespace vorx::sync::internal {
 
 template <class T, class P>
 class Mutex;
@@ -65,4 +65,4 @@ class Mutex : public LockCore<sys::sync::Mutex, T, P> {
   void release_exclusive() noexcept { this->inner_.unlock(); }
 };
 
-}  // namespace vorx::sync::detail
+}  // namespace vorx::sync::internal

@@ -20,7 +20,7 @@
 #include "vorx/std/sync/nonpoison/would_block.hpp"
 #include "vorx/std/sync/poison/poison_error.hpp"
 
-namespace vorx::sync::detail {
+namespace vorx::sync::internal {
 
 using core::sync::Atomic;
 using core::sync::MemoryOrder;
@@ -126,4 +126,4 @@ class NoPoisoning {
 
 static_assert(std::is_empty_v<NoPoisoning> && std::is_empty_v<NoPoisoning::Note>);
 
-}  // namespace vorx::sync::detail
+}  // namespace vorx::sync::internal

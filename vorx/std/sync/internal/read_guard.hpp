@@ -9,7 +9,7 @@
 #include "vorx/core/fmt/formatter.hpp"
 #include "vorx/std/sync/internal/debug_support.hpp"
 
-namespace vorx::sync::detail {
+namespace vorx::sync::internal {
 
 // Lock is the RwLock that made the guard and names it a friend; T is its
 // value type.
@@ -40,4 +40,4 @@ class [[nodiscard]] ReadGuard : public GuardedForms<ReadGuard<Lock, T>, T> {
   Lock* lock_;
 };
 
-}  // namespace vorx::sync::detail
+}  // namespace vorx::sync::internal

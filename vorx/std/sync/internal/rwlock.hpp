@@ -11,7 +11,7 @@
 #include "vorx/std/sync/internal/read_guard.hpp"
 #include "vorx/std/sys/sync/sync.hpp"
 
-namespace vorx::sync::detail {
+namespace vorx::sync::internal {
 
 template <class T, class P>
 class RwLock;
@@ -23,7 +23,7 @@ class RwLock : public LockCore<sys::sync::RwLock, T, P> {
   using Core = LockCore<sys::sync::RwLock, T, P>;
 
  public:
-  using ReadGuard = detail::ReadGuard<RwLock, T>;
+  using ReadGuard = internal::ReadGuard<RwLock, T>;
   using WriteGuard = RwLockWriteGuard<T, P>;
   using Core::Core;
 
@@ -76,4 +76,4 @@ class RwLock : public LockCore<sys::sync::RwLock, T, P> {
   void release_exclusive() { this->inner_.write_unlock(); }
 };
 
-}  // namespace vorx::sync::detail
+}  // namespace vorx::sync::internal

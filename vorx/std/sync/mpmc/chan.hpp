@@ -1,6 +1,6 @@
 // Chan<T>: the shared state of one channel, for every capacity.
 //
-//   capacity kUnbounded  senders never wait; the receiver takes what has
+//   capacity UNBOUNDED  senders never wait; the receiver takes what has
 //                        queued up in one go, under one lock, and then
 //                        reads it without the lock
 //   capacity n > 0       senders wait while n values are queued
@@ -46,12 +46,12 @@ namespace vorx::sync::mpmc {
 using core::sync::Atomic;
 using core::sync::MemoryOrder;
 
-inline constexpr usize kUnbounded = ~static_cast<usize>(0);
+inline constexpr usize UNBOUNDED = ~static_cast<usize>(0);
 
 enum class SendStatus : u8 { Sent, Full, Disconnected };
 enum class RecvStatus : u8 { Received, Empty, Disconnected, Timeout };
 
-namespace detail {
+namespace internal {
 
 using context::Context;
 using context::Selected;
@@ -60,11 +60,11 @@ using context::Selected;
 // instructions: backing off (doubling runs of pauses) before falling back
 // to the lock's own wait keeps them from queueing up asleep, one wake-up
 // call per value.
-inline constexpr u32 kLockBackoffSteps = 6;
+inline constexpr u32 LOCK_BACKOFF_STEPS = 6;
 inline void lock_with_backoff(sys::sync::mutex::futex::Mutex& m) noexcept {
   if (m.try_lock()) [[likely]]
     return;
-  for (u32 step = 0; step < kLockBackoffSteps; ++step) {
+  for (u32 step = 0; step < LOCK_BACKOFF_STEPS; ++step) {
     for (u32 i = 0; i < (2u << step); ++i) __builtin_ia32_pause();
     if (m.try_lock()) return;
   }
@@ -104,10 +104,10 @@ struct Unparker {
 
 // Looks again before falling asleep: a value is often a moment away.
 // Waiting awake for it costs less than a sleep and a wake-up call.
-inline constexpr u32 kSpinSteps = 6;
-inline constexpr u32 kYieldSteps = 4;
+inline constexpr u32 SPIN_STEPS = 6;
+inline constexpr u32 YIELD_STEPS = 4;
 inline void snooze(u32 step) {
-  if (step < kSpinSteps) {
+  if (step < SPIN_STEPS) {
     for (u32 i = 0; i < (1u << step); ++i) __builtin_ia32_pause();
   } else {
     thread::yield_now();
@@ -120,12 +120,12 @@ inline bool passed(const Option<time::Instant>& deadline) {
   return deadline.is_some() && time::Instant::now() >= *deadline;
 }
 
-}  // namespace detail
+}  // namespace internal
 
 template <class T>
 class Chan {
-  using LockGuard = detail::LockGuard;
-  using Unparker = detail::Unparker;
+  using LockGuard = internal::LockGuard;
+  using Unparker = internal::Unparker;
   using Context = context::Context;
   using Selected = context::Selected;
 
@@ -142,7 +142,7 @@ class Chan {
 
   void acquire_sender() noexcept {
     if (senders_.fetch_add(1, MemoryOrder::relaxed) > static_cast<usize>(INTPTR_MAX)) [[unlikely]]
-      context::detail::refcount_overflow();
+      context::internal::refcount_overflow();
   }
   static void release_sender(Chan* chan) noexcept {
     if (chan->senders_.fetch_sub(1, MemoryOrder::acq_rel) != 1) return;
@@ -190,7 +190,7 @@ class Chan {
         return SendStatus::Sent;
       }
       if (!block) return SendStatus::Full;
-      if (step < detail::kSpinSteps + detail::kYieldSteps) {
+      if (step < internal::SPIN_STEPS + internal::YIELD_STEPS) {
         pause(g, step++);
         continue;
       }
@@ -203,7 +203,7 @@ class Chan {
   // Receives into `out` (empty on entry). With `block`, waits until a value
   // comes, every sender is gone, or `deadline` passes.
   RecvStatus recv(Option<T>& out, bool block, Option<time::Instant> deadline) {
-    if (capacity_ == kUnbounded && !batch_.is_empty()) {
+    if (capacity_ == UNBOUNDED && !batch_.is_empty()) {
       batch_.pop_into(out);
       return RecvStatus::Received;
     }
@@ -212,7 +212,7 @@ class Chan {
     if (capacity_ == 0) return recv_zero(g, wake, out, block, deadline);
     for (u32 step = 0;;) {
       if (!queue_.is_empty()) {
-        if (capacity_ == kUnbounded) {
+        if (capacity_ == UNBOUNDED) {
           queue_.swap(batch_);
           g.unlock();
           batch_.pop_into(out);
@@ -226,11 +226,11 @@ class Chan {
       }
       if (senders_gone_) return RecvStatus::Disconnected;
       if (!block) return RecvStatus::Empty;
-      if (step < detail::kSpinSteps + detail::kYieldSteps) {
+      if (step < internal::SPIN_STEPS + internal::YIELD_STEPS) {
         pause(g, step++);
         continue;
       }
-      if (detail::passed(deadline)) return RecvStatus::Timeout;
+      if (internal::passed(deadline)) return RecvStatus::Timeout;
       (void)wait(g, recv_waiters_, nullptr, deadline);
     }
   }
@@ -256,7 +256,7 @@ class Chan {
   // Lets the other side in for a moment before looking again.
   void pause(LockGuard& g, u32 step) {
     g.unlock();
-    detail::snooze(step);
+    internal::snooze(step);
     g.lock();
   }
 
@@ -296,7 +296,7 @@ class Chan {
       // Registered at once: a receiver that comes while we still wait
       // awake (in wait_until) hands off without a wake-up call.
       // The receiver moves the value out under the lock before it selects us.
-      if (detail::is_operation(wait(g, send_waiters_, core::addressof(value), None))) return SendStatus::Sent;
+      if (internal::is_operation(wait(g, send_waiters_, core::addressof(value), None))) return SendStatus::Sent;
     }
   }
 
@@ -309,9 +309,9 @@ class Chan {
       }
       if (senders_gone_) return RecvStatus::Disconnected;
       if (!block) return RecvStatus::Empty;
-      if (detail::passed(deadline)) return RecvStatus::Timeout;
+      if (internal::passed(deadline)) return RecvStatus::Timeout;
       // The sender puts the value into `out` under the lock before it selects us.
-      if (detail::is_operation(wait(g, recv_waiters_, &out, deadline))) return RecvStatus::Received;
+      if (internal::is_operation(wait(g, recv_waiters_, &out, deadline))) return RecvStatus::Received;
     }
   }
 

@@ -34,7 +34,7 @@ static_assert(sizeof(CONTEXT) == 2 * sizeof(usize), "the slot is two words");
 
 }  // namespace
 
-namespace detail {
+namespace internal {
 
 void destroy(ContextBlock* block) noexcept {
   core::destroy_at(&block->inner);
@@ -45,15 +45,15 @@ void destroy(ContextBlock* block) noexcept {
 // A count this high is a leak of handles in a loop: stop before it wraps.
 void refcount_overflow() noexcept { sys::pal::unix::abort_internal(); }
 
-}  // namespace detail
+}  // namespace internal
 
 Context Context::create() {
   // current_or_unnamed: a channel operation in a thread-local destructor,
   // after the current-thread slot is gone, still gets a context.
   thread::Thread owner = thread::current_or_unnamed();
-  void* raw = alloc::alloc::allocate_or_abort(Layout::of<detail::ContextBlock>());
-  auto* block = ::new (raw) detail::ContextBlock{
-      {1}, {1}, detail::ContextInner{std::move(owner), {0}, {nullptr}, waker::current_thread_id()}};
+  void* raw = alloc::alloc::allocate_or_abort(Layout::of<internal::ContextBlock>());
+  auto* block = ::new (raw) internal::ContextBlock{
+      {1}, {1}, internal::ContextInner{std::move(owner), {0}, {nullptr}, waker::current_thread_id()}};
   return Context(block);
 }
 
@@ -76,15 +76,15 @@ namespace {
 // A hand-off partner usually answers within microseconds: watching the
 // select word that long, giving the processor away in between, costs less
 // than a sleep and a wake-up call. Doubling runs of pauses, then yields.
-constexpr u32 kSpinSteps = 7;
-constexpr u32 kYieldSteps = 4;
+constexpr u32 SPIN_STEPS = 7;
+constexpr u32 YIELD_STEPS = 4;
 }  // namespace
 
 Selected Context::wait_until(Option<time::Instant> deadline) const {
-  for (u32 step = 0; step < kSpinSteps + kYieldSteps; ++step) {
+  for (u32 step = 0; step < SPIN_STEPS + YIELD_STEPS; ++step) {
     const Selected s = selected();
     if (s != Selected::Waiting) return s;
-    if (step < kSpinSteps) {
+    if (step < SPIN_STEPS) {
       for (u32 i = 0; i < (1u << step); ++i) __builtin_ia32_pause();
     } else {
       sys::thread::yield_now();

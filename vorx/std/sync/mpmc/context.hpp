@@ -44,7 +44,7 @@ enum class Selected : usize {
 // The select value of the operation registered as `oper`.
 constexpr Selected operation(usize oper) noexcept { return static_cast<Selected>(oper); }
 
-namespace detail {
+namespace internal {
 
 // The shared record: the counts, then the fields in their fixed order.
 struct ContextInner {
@@ -62,7 +62,7 @@ struct ContextBlock {
 VORX_API void destroy(ContextBlock* block) noexcept;
 [[noreturn]] VORX_API VORX_COLD void refcount_overflow() noexcept;
 
-}  // namespace detail
+}  // namespace internal
 
 class Context {
  public:
@@ -88,7 +88,7 @@ class Context {
   }
   ~Context() {
     if (block_ != nullptr && block_->strong.fetch_sub(1, MemoryOrder::acq_rel) == 1)
-      detail::destroy(block_);
+      internal::destroy(block_);
   }
 
   // Back to Waiting with no packet, for the next operation.
@@ -133,24 +133,24 @@ class Context {
   // The raw form, for the thread-local slot: into_raw gives up the count,
   // from_raw takes it back.
   void* into_raw() && noexcept { return std::exchange(block_, nullptr); }
-  static Context from_raw(void* raw) noexcept { return Context(static_cast<detail::ContextBlock*>(raw)); }
+  static Context from_raw(void* raw) noexcept { return Context(static_cast<internal::ContextBlock*>(raw)); }
 
  private:
-  explicit Context(detail::ContextBlock* block) noexcept : block_(block) {}
+  explicit Context(internal::ContextBlock* block) noexcept : block_(block) {}
 
   // The slot's context, reset, or a new one when the slot is empty or gone.
   VORX_API static Context take();
   // Returns `cx` to the slot when it is empty and alive; drops it otherwise.
   VORX_API static void put_back(Context&& cx) noexcept;
 
-  detail::ContextInner& inner() const noexcept { return block_->inner; }
+  internal::ContextInner& inner() const noexcept { return block_->inner; }
   void retain() const noexcept {
     if (block_->strong.fetch_add(1, MemoryOrder::relaxed) > static_cast<usize>(INTPTR_MAX))
         [[unlikely]]
-      detail::refcount_overflow();
+      internal::refcount_overflow();
   }
 
-  detail::ContextBlock* block_;
+  internal::ContextBlock* block_;
 };
 
 // The calling thread's slot for Context::with (the language's

@@ -23,11 +23,11 @@ namespace vorx::sync::mpmc {
 template <class T>
 class SegmentQueue {
   // About a page of values a block, and never fewer than 16.
-  static constexpr usize kBlockLen = sizeof(T) * 16 > 4096 ? 16 : 4096 / sizeof(T);
+  static constexpr usize BLOCK_LEN = sizeof(T) * 16 > 4096 ? 16 : 4096 / sizeof(T);
 
   struct Block {
     Block* next;
-    alignas(T) unsigned char bytes[kBlockLen * sizeof(T)];
+    alignas(T) unsigned char bytes[BLOCK_LEN * sizeof(T)];
     T* slot(usize i) noexcept { return std::launder(reinterpret_cast<T*>(bytes) + i); }
   };
 
@@ -53,7 +53,7 @@ class SegmentQueue {
 
   // Adds `value` at the back. A move that panics adds nothing.
   void push(T&& value) {
-    if (tail_ == nullptr || tail_index_ == kBlockLen) link_block();
+    if (tail_ == nullptr || tail_index_ == BLOCK_LEN) link_block();
     core::construct_at(tail_->slot(tail_index_), std::move(value));
     ++tail_index_;
     ++len_;
@@ -72,7 +72,7 @@ class SegmentQueue {
     T* value = head_->slot(head_index_);
     --len_;
     Block* emptied = nullptr;
-    if (++head_index_ == kBlockLen || len_ == 0) {
+    if (++head_index_ == BLOCK_LEN || len_ == 0) {
       if (head_ == tail_) {
         head_index_ = tail_index_ = 0;  // the same block, from its start
       } else {

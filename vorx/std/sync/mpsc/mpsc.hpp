@@ -23,7 +23,7 @@ namespace vorx::sync::mpsc {
 // A channel without a bound: send never waits.
 template <class T>
 std::pair<Sender<T>, Receiver<T>> channel() {
-  mpmc::Chan<T>* chan = mpmc::Chan<T>::make(mpmc::kUnbounded);
+  mpmc::Chan<T>* chan = mpmc::Chan<T>::make(mpmc::UNBOUNDED);
   return {Sender<T>(chan), Receiver<T>(chan)};
 }
 

@@ -3,14 +3,14 @@
 namespace vorx::sync::mpsc {
 
 namespace {
-constexpr const char* kClosed = "receiving on a closed channel";
+constexpr const char* CLOSED = "receiving on a closed channel";
 }  // namespace
 
-core::fmt::Result RecvError::fmt(core::fmt::Formatter& f) const { return f.pad(kClosed); }
+core::fmt::Result RecvError::fmt(core::fmt::Formatter& f) const { return f.pad(CLOSED); }
 core::fmt::Result RecvError::fmt_debug(core::fmt::Formatter& f) const { return f.write_str("RecvError"); }
 
 core::fmt::Result TryRecvError::fmt(core::fmt::Formatter& f) const {
-  return f.pad(kind == Empty ? "receiving on an empty channel" : kClosed);
+  return f.pad(kind == Empty ? "receiving on an empty channel" : CLOSED);
 }
 core::fmt::Result TryRecvError::fmt_debug(core::fmt::Formatter& f) const {
   return f.write_str(kind == Empty ? "Empty" : "Disconnected");

@@ -26,7 +26,7 @@ namespace vorx::sync::mpsc {
 template <class T>
 class Receiver;
 
-namespace detail {
+namespace internal {
 
 // The count-keeping part both senders share.
 template <class T>
@@ -51,10 +51,10 @@ class SenderHandle {
   mpmc::Chan<T>* chan_;
 };
 
-}  // namespace detail
+}  // namespace internal
 
 template <class T>
-class Sender : public detail::SenderHandle<T> {
+class Sender : public internal::SenderHandle<T> {
  public:
   // Queues `value` for the receiver; never waits. Err(SendError(value))
   // when the receiver is gone.
@@ -71,11 +71,11 @@ class Sender : public detail::SenderHandle<T> {
  private:
   template <class U>
   friend std::pair<Sender<U>, Receiver<U>> channel();
-  explicit Sender(mpmc::Chan<T>* chan) noexcept : detail::SenderHandle<T>(chan) {}
+  explicit Sender(mpmc::Chan<T>* chan) noexcept : internal::SenderHandle<T>(chan) {}
 };
 
 template <class T>
-class SyncSender : public detail::SenderHandle<T> {
+class SyncSender : public internal::SenderHandle<T> {
  public:
   // Sends `value`, waiting while the channel is full (on a rendezvous
   // channel: until the receiver takes it). Err(SendError(value)) when the
@@ -106,7 +106,7 @@ class SyncSender : public detail::SenderHandle<T> {
  private:
   template <class U>
   friend std::pair<SyncSender<U>, Receiver<U>> sync_channel(usize bound);
-  explicit SyncSender(mpmc::Chan<T>* chan) noexcept : detail::SenderHandle<T>(chan) {}
+  explicit SyncSender(mpmc::Chan<T>* chan) noexcept : internal::SenderHandle<T>(chan) {}
 };
 
 }  // namespace vorx::sync::mpsc

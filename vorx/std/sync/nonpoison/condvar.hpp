@@ -15,7 +15,7 @@
 #include "vorx/std/sync/nonpoison/mutex.hpp"
 
 namespace vorx::sync::nonpoison::condvar {
-using detail::Condvar;
+using internal::Condvar;
 }
 
 namespace vorx::sync::nonpoison {

@@ -16,10 +16,10 @@
 
 namespace vorx::sync::nonpoison::mutex {
 template <class T>
-using Mutex = detail::Mutex<T, detail::NoPoisoning>;
+using Mutex = internal::Mutex<T, internal::NoPoisoning>;
 // Holds a Mutex locked; releasing the guard unlocks it. Move-only.
 template <class T>
-using MutexGuard = detail::MutexGuard<T, detail::NoPoisoning>;
+using MutexGuard = internal::MutexGuard<T, internal::NoPoisoning>;
 }  // namespace vorx::sync::nonpoison::mutex
 
 namespace vorx::sync::nonpoison {

@@ -14,13 +14,13 @@
 
 namespace vorx::sync::nonpoison::rwlock {
 template <class T>
-using RwLock = detail::RwLock<T, detail::NoPoisoning>;
+using RwLock = internal::RwLock<T, internal::NoPoisoning>;
 // Holds a shared lock; releasing the guard unlocks it. Gives const access.
 template <class T>
 using RwLockReadGuard = typename RwLock<T>::ReadGuard;
 // Holds the exclusive lock.
 template <class T>
-using RwLockWriteGuard = detail::RwLockWriteGuard<T, detail::NoPoisoning>;
+using RwLockWriteGuard = internal::RwLockWriteGuard<T, internal::NoPoisoning>;
 }  // namespace vorx::sync::nonpoison::rwlock
 
 namespace vorx::sync::nonpoison {

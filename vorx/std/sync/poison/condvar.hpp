@@ -18,7 +18,7 @@
 #include "vorx/std/sync/poison/mutex.hpp"
 
 namespace vorx::sync::poison::condvar {
-using detail::Condvar;
+using internal::Condvar;
 }
 
 namespace vorx::sync::poison {

@@ -22,10 +22,10 @@
 
 namespace vorx::sync::poison::mutex {
 template <class T>
-using Mutex = detail::Mutex<T, detail::Poisoning>;
+using Mutex = internal::Mutex<T, internal::Poisoning>;
 // Holds a Mutex locked; releasing the guard unlocks it. Move-only.
 template <class T>
-using MutexGuard = detail::MutexGuard<T, detail::Poisoning>;
+using MutexGuard = internal::MutexGuard<T, internal::Poisoning>;
 }  // namespace vorx::sync::poison::mutex
 
 namespace vorx::sync::poison {

@@ -18,13 +18,13 @@
 
 namespace vorx::sync::poison::rwlock {
 template <class T>
-using RwLock = detail::RwLock<T, detail::Poisoning>;
+using RwLock = internal::RwLock<T, internal::Poisoning>;
 // Holds a shared lock; releasing the guard unlocks it. Gives const access.
 template <class T>
 using RwLockReadGuard = typename RwLock<T>::ReadGuard;
 // Holds the exclusive lock; releasing the guard unlocks it.
 template <class T>
-using RwLockWriteGuard = detail::RwLockWriteGuard<T, detail::Poisoning>;
+using RwLockWriteGuard = internal::RwLockWriteGuard<T, internal::Poisoning>;
 }  // namespace vorx::sync::poison::rwlock
 
 namespace vorx::sync::poison {

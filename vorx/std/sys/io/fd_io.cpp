@@ -16,8 +16,8 @@ static_assert(sizeof(IoSlice) == sizeof(struct iovec) && alignof(IoSlice) == ali
 static_assert(sizeof(IoSliceMut) == sizeof(struct iovec));
 
 namespace {
-constexpr usize kMaxCall = static_cast<usize>(SSIZE_MAX);
-usize clamp(usize n) { return n > kMaxCall ? kMaxCall : n; }
+constexpr usize MAX_CALL = static_cast<usize>(SSIZE_MAX);
+usize clamp(usize n) { return n > MAX_CALL ? MAX_CALL : n; }
 int iov_count(usize n) { return static_cast<int>(n > IOV_MAX ? IOV_MAX : n); }
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace {
 
 using pal::unix::cvt;
 
-constexpr int kStdCount = 3;
+constexpr int STD_COUNT = 3;
 
 // Opens the closed descriptor `fd` on /dev/null: the kernel hands out the
 // lowest free number, which is `fd` because the lower ones are open by now.
@@ -27,9 +27,9 @@ void reopen(int& null) noexcept {
 }
 
 bool by_poll() noexcept {
-  struct pollfd fds[kStdCount] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  struct pollfd fds[STD_COUNT] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   for (;;) {
-    auto r = cvt("poll", [&] { return ::poll(fds, kStdCount, 0); });
+    auto r = cvt("poll", [&] { return ::poll(fds, STD_COUNT, 0); });
     if (r.is_ok()) break;
     switch (*r.error().raw_os_error()) {
       case EINTR: continue;
@@ -47,7 +47,7 @@ bool by_poll() noexcept {
 
 void by_fcntl() noexcept {
   int null = -1;
-  for (int fd = 0; fd < kStdCount; ++fd) {
+  for (int fd = 0; fd < STD_COUNT; ++fd) {
     auto r = cvt("fcntl", [&] { return ::fcntl(fd, F_GETFD); });
     if (r.is_err() && r.error().raw_os_error() == core::Some(EBADF)) reopen(null);
   }

@@ -19,11 +19,11 @@ using Result = core::io::Result<T>;
 
 class VORX_API StdinRaw final : public alloc::io::Read {
  public:
-  VORX_API Result<usize> read(Slice<u8> buf) override;
-  VORX_API Result<usize> read_vectored(Slice<IoSliceMut> bufs) override;
-  VORX_API Result<void> read_buf(alloc::io::BorrowedCursor cursor) override;
-  VORX_API Result<usize> read_to_end(Vec<u8>& buf) override;
-  VORX_API Result<usize> read_to_string(String& buf) override;
+  Result<usize> read(Slice<u8> buf) override;
+  Result<usize> read_vectored(Slice<IoSliceMut> bufs) override;
+  Result<void> read_buf(alloc::io::BorrowedCursor cursor) override;
+  Result<usize> read_to_end(Vec<u8>& buf) override;
+  Result<usize> read_to_string(String& buf) override;
 };
 
 // Writes to one of the two standard output descriptors.
@@ -31,12 +31,12 @@ class VORX_API StdWriterRaw : public alloc::io::Write {
  public:
   explicit constexpr StdWriterRaw(int fd) noexcept : fd_(fd) {}
 
-  VORX_API Result<usize> write(Slice<const u8> buf) override;
-  VORX_API Result<usize> write_vectored(Slice<const IoSlice> bufs) override;
-  VORX_API Result<void> write_all(Slice<const u8> buf) override;
-  VORX_API Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
+  Result<usize> write(Slice<const u8> buf) override;
+  Result<usize> write_vectored(Slice<const IoSlice> bufs) override;
+  Result<void> write_all(Slice<const u8> buf) override;
+  Result<void> write_all_vectored(Slice<IoSlice> bufs) override;
   Result<void> flush() override { return core::Ok(); }
-  VORX_API Result<void> write_fmt(const core::fmt::Arguments& args) override;
+  Result<void> write_fmt(const core::fmt::Arguments& args) override;
 
   int fd() const noexcept { return fd_; }
 

@@ -13,8 +13,8 @@ using sync::futex::futex_wake;
 // microseconds: waiting that long awake, giving the processor away between
 // looks, costs less than falling asleep and being woken. First a few plain
 // re-reads, then a few yields.
-constexpr int kSpinReads = 12;
-constexpr int kSpinYields = 4;
+constexpr int SPIN_READS = 12;
+constexpr int SPIN_YIELDS = 4;
 
 bool Parker::spin_for_token() noexcept {
   // Back to empty while awake, so that an unpark meanwhile leaves its token
@@ -22,9 +22,9 @@ bool Parker::spin_for_token() noexcept {
   u32 state = PARKED;
   if (!state_.compare_exchange_strong(state, EMPTY, MemoryOrder::acquire, MemoryOrder::relaxed))
     return take_token();
-  for (int i = 0; i < kSpinReads + kSpinYields; ++i) {
+  for (int i = 0; i < SPIN_READS + SPIN_YIELDS; ++i) {
     if (state_.load(MemoryOrder::relaxed) == NOTIFIED) return take_token();
-    if (i < kSpinReads) {
+    if (i < SPIN_READS) {
       __builtin_ia32_pause();
     } else {
       ::sched_yield();

@@ -23,11 +23,11 @@ using pal::unix::cvt;
 using pal::unix::cvt_r;
 
 // Starting capacities of the buffers: enough for the usual contents.
-constexpr usize kCgroupFileCapacity = 128;
-constexpr usize kPathCapacity = 128;
-constexpr usize kQuotaFileCapacity = 20;
-constexpr usize kMountInfoBuffer = 8192;
-constexpr usize kMountInfoLineCapacity = 256;
+constexpr usize CGROUP_FILE_CAPACITY = 128;
+constexpr usize PATH_CAPACITY = 128;
+constexpr usize QUOTA_FILE_CAPACITY = 20;
+constexpr usize MOUNT_INFO_BUFFER = 8192;
+constexpr usize MOUNT_INFO_LINE_CAPACITY = 256;
 
 // `path` as a C string for one call: a terminator is added and taken off.
 template <class F>
@@ -73,7 +73,7 @@ Str as_str(const Vec<u8>& bytes) { return Str(reinterpret_cast<const char*>(byte
 
 // `base` with `rest` appended as further components.
 String join(Str base, Str rest) {
-  String path = String::with_capacity(kPathCapacity);
+  String path = String::with_capacity(PATH_CAPACITY);
   path.push_str(base);
   if (!rest.is_empty()) {
     if (!path.as_str().ends_with("/")) path.push('/');
@@ -142,7 +142,7 @@ usize quota_v2(Str cgroup_root, Str group) {
   String path = join(cgroup_root, group);
   String controllers = join(path.as_str(), "cgroup.controllers");
   if (!exists(controllers)) return quota;
-  Vec<u8> contents = Vec<u8>::with_capacity(kQuotaFileCapacity);
+  Vec<u8> contents = Vec<u8>::with_capacity(QUOTA_FILE_CAPACITY);
   while (starts_with(path.as_str(), cgroup_root)) {
     if (read_small(path, "cpu.max", contents)) {
       const Str line = split_once(as_str(contents), '\n').first;
@@ -163,7 +163,7 @@ Option<usize> quota_v1_at(Str mount, Str group) {
   String path = join(mount, group);
   if (!exists(path)) return None;
   usize quota = UNLIMITED;
-  Vec<u8> contents = Vec<u8>::with_capacity(kQuotaFileCapacity);
+  Vec<u8> contents = Vec<u8>::with_capacity(QUOTA_FILE_CAPACITY);
   while (starts_with(path.as_str(), mount)) {
     u64 limit = 0;
     u64 period = 0;
@@ -214,8 +214,8 @@ bool is_utf8(Str text) {
 // Calls f(line) for each line of `fd`, read through a fixed buffer.
 template <class F>
 void for_each_line(int fd, F&& f) {
-  char buffer[kMountInfoBuffer];
-  String line = String::with_capacity(kMountInfoLineCapacity);
+  char buffer[MOUNT_INFO_BUFFER];
+  String line = String::with_capacity(MOUNT_INFO_LINE_CAPACITY);
   for (;;) {
     core::io::Result<ssize_t> n = cvt_r("read", [&] { return ::read(fd, buffer, sizeof buffer); });
     if (n.is_err()) return;
@@ -277,7 +277,7 @@ Option<Mount> find_mountpoint(Str proc_root, Str group) {
 
 usize quota(Str proc_root, Str cgroup_root) {
   String path = join(proc_root, "self/cgroup");
-  Vec<u8> contents = Vec<u8>::with_capacity(kCgroupFileCapacity);
+  Vec<u8> contents = Vec<u8>::with_capacity(CGROUP_FILE_CAPACITY);
   if (!read_to_end(path, contents)) return UNLIMITED;
 
   enum class Version { V1, V2 };

@@ -9,15 +9,15 @@ namespace vorx::sys::thread {
 
 namespace {
 // The affinity mask asked for: 1024 CPUs.
-constexpr usize kCpuSetBytes = 128;
+constexpr usize CPU_SET_BYTES = 128;
 }  // namespace
 
 core::io::Result<usize> affinity_cpu_count() noexcept {
   cpu_set_t set;
-  static_assert(sizeof set == kCpuSetBytes);
-  CPU_ZERO_S(kCpuSetBytes, &set);
-  VORX_TRY(pal::unix::cvt("sched_getaffinity", [&] { return ::sched_getaffinity(0, kCpuSetBytes, &set); }));
-  return core::Ok(static_cast<usize>(CPU_COUNT_S(kCpuSetBytes, &set)));
+  static_assert(sizeof set == CPU_SET_BYTES);
+  CPU_ZERO_S(CPU_SET_BYTES, &set);
+  VORX_TRY(pal::unix::cvt("sched_getaffinity", [&] { return ::sched_getaffinity(0, CPU_SET_BYTES, &set); }));
+  return core::Ok(static_cast<usize>(CPU_COUNT_S(CPU_SET_BYTES, &set)));
 }
 
 core::io::Result<usize> online_cpu_count() noexcept {

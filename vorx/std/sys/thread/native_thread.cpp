@@ -29,9 +29,9 @@ using MinStackFn = usize (*)(const pthread_attr_t*);
 
 // The looked-up address of __pthread_get_minstack: not looked up yet, known
 // to be missing, or the function.
-constexpr uintptr_t kNotLookedUp = 0;
-constexpr uintptr_t kMissing = 1;
-constinit Atomic<uintptr_t> MIN_STACK_FN{kNotLookedUp};
+constexpr uintptr_t NOT_LOOKED_UP = 0;
+constexpr uintptr_t MISSING = 1;
+constinit Atomic<uintptr_t> MIN_STACK_FN{NOT_LOOKED_UP};
 
 [[noreturn]] VORX_COLD void assertion_failed(const char* what, const core::panicking::Location& location) {
   core::panicking::panic(Str::from_cstr(what), location);
@@ -68,12 +68,12 @@ usize page_size() { return static_cast<usize>(::sysconf(_SC_PAGESIZE)); }
 
 usize min_stack_size(const pthread_attr_t* attr) {
   uintptr_t fn = MIN_STACK_FN.load(MemoryOrder::acquire);
-  if (fn == kNotLookedUp) {
+  if (fn == NOT_LOOKED_UP) {
     void* found = ::dlsym(RTLD_DEFAULT, "__pthread_get_minstack");
-    fn = found == nullptr ? kMissing : reinterpret_cast<uintptr_t>(found);
+    fn = found == nullptr ? MISSING : reinterpret_cast<uintptr_t>(found);
     MIN_STACK_FN.store(fn, MemoryOrder::release);
   }
-  if (fn == kMissing) return PTHREAD_STACK_MIN;
+  if (fn == MISSING) return PTHREAD_STACK_MIN;
   return reinterpret_cast<MinStackFn>(fn)(attr);
 }
 
@@ -90,12 +90,12 @@ core::Option<usize> default_stack_size() noexcept {
 
 namespace {
 // The kernel keeps 16 bytes of a thread's name, its terminator included.
-constexpr usize kOsNameBuffer = 16;
+constexpr usize OS_NAME_BUFFER = 16;
 }  // namespace
 
 void set_current_name(Str name) noexcept {
-  char buffer[kOsNameBuffer] = {};
-  const usize n = name.size() < kOsNameBuffer - 1 ? name.size() : kOsNameBuffer - 1;
+  char buffer[OS_NAME_BUFFER] = {};
+  const usize n = name.size() < OS_NAME_BUFFER - 1 ? name.size() : OS_NAME_BUFFER - 1;
   ::memcpy(buffer, name.data(), n);
   (void)cvt_nz("pthread_setname_np", [&] { return ::pthread_setname_np(::pthread_self(), buffer); });
 }

@@ -44,10 +44,10 @@ struct List {
 constinit __thread List LIST __attribute__((tls_model("initial-exec"))) = {nullptr, 0, 0, 0};
 
 // The first storage holds this many entries; it doubles from there.
-constexpr usize kFirstCapacity = 4;
+constexpr usize FIRST_CAPACITY = 4;
 
 void grow(List& list) noexcept {
-  const usize cap = list.cap == 0 ? kFirstCapacity : list.cap * 2;
+  const usize cap = list.cap == 0 ? FIRST_CAPACITY : list.cap * 2;
   void* entries = ::realloc(list.entries, cap * sizeof(Entry));
   if (entries == nullptr) pal::unix::fatal_runtime_error("Failed to grow TLS destructor list");
   list.entries = static_cast<Entry*>(entries);

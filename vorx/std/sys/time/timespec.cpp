@@ -18,8 +18,8 @@ namespace {
 // The clock is read as a result that is unwrapped on the spot.
 [[noreturn]] VORX_COLD void unwrap_clock_error(const core::io::Error& error,
                                                const core::panicking::Location& loc) {
-  core::detail::unwrap_failed("called `Result::unwrap()` on an `Err` value", &error,
-                              &core::detail::debug_thunk<core::io::Error>, loc);
+  core::internal::unwrap_failed("called `Result::unwrap()` on an `Err` value", &error,
+                              &core::internal::debug_thunk<core::io::Error>, loc);
 }
 }  // namespace
 
@@ -29,11 +29,11 @@ Timespec Timespec::now(int clock) {
   if (r.is_err()) [[unlikely]]
     unwrap_clock_error(r.error(), core::panicking::Location::caller());
   if (static_cast<unsigned long>(ts.tv_nsec) >= core::time::NANOS_PER_SEC) [[unlikely]]
-    detail::clock_gave_invalid_timestamp();
+    internal::clock_gave_invalid_timestamp();
   return Timespec(ts.tv_sec, static_cast<u32>(ts.tv_nsec));
 }
 
-void detail::clock_gave_invalid_timestamp() {
+void internal::clock_gave_invalid_timestamp() {
   unwrap_clock_error(core::io::Error(core::io::messages::INVALID_TIMESTAMP),
                      core::panicking::Location::caller());
 }

@@ -20,11 +20,11 @@ using core::time::Duration;
 inline constexpr int REALTIME_CLOCK = 0;
 inline constexpr int MONOTONIC_CLOCK = 1;
 
-namespace detail {
+namespace internal {
 // The clock gave a nanosecond field out of range: panics as unwrapping the
 // error would.
 [[noreturn]] VORX_API VORX_COLD void clock_gave_invalid_timestamp();
-}  // namespace detail
+}  // namespace internal
 
 class Timespec {
  public:

@@ -30,7 +30,7 @@
 
 namespace vorx::thread {
 
-namespace spawn_detail {
+namespace internal {
 
 template <class F>
 using ResultOf = std::invoke_result_t<std::decay_t<F>&&>;
@@ -91,7 +91,7 @@ struct Spawned {
   }
 };
 
-}  // namespace spawn_detail
+}  // namespace internal
 
 namespace scoped {
 class Scope;
@@ -122,9 +122,9 @@ class Builder {
   // it could not start one (f is then released unrun).
   template <class F>
     requires std::is_invocable_v<std::decay_t<F>&&>
-  auto spawn(F&& f) && -> core::io::Result<JoinHandle<spawn_detail::ResultOf<F>>> {
-    using T = spawn_detail::ResultOf<F>;
-    return spawn_detail::Spawned<T>::template spawn<JoinHandle<T>>(named_ ? &name_ : nullptr, stack(),
+  auto spawn(F&& f) && -> core::io::Result<JoinHandle<internal::ResultOf<F>>> {
+    using T = internal::ResultOf<F>;
+    return internal::Spawned<T>::template spawn<JoinHandle<T>>(named_ ? &name_ : nullptr, stack(),
                                                                    std::forward<F>(f), nullptr);
   }
 
@@ -132,10 +132,10 @@ class Builder {
   // scope's caller.
   template <class F>
     requires std::is_invocable_v<std::decay_t<F>&&>
-  auto spawn_scoped(scoped::Scope& scope, F&& f) && -> core::io::Result<ScopedJoinHandle<spawn_detail::ResultOf<F>>>;
+  auto spawn_scoped(scoped::Scope& scope, F&& f) && -> core::io::Result<ScopedJoinHandle<internal::ResultOf<F>>>;
 
  private:
-  usize stack() const { return sized_ ? stack_size_ : spawn_detail::default_stack_size(); }
+  usize stack() const { return sized_ ? stack_size_ : internal::default_stack_size(); }
 
   // Plain fields rather than Options: what the compiler sees of an empty
   // Option through the spawn path makes it warn of uninitialised reads.
@@ -149,7 +149,7 @@ class Builder {
 // to spawn thread: " and the OS error when no thread can be started.
 template <class F>
   requires std::is_invocable_v<std::decay_t<F>&&>
-JoinHandle<spawn_detail::ResultOf<F>> spawn(F&& f,
+JoinHandle<internal::ResultOf<F>> spawn(F&& f,
                                              core::panicking::Location location = core::panicking::Location::caller()) {
   return Builder().spawn(std::forward<F>(f)).expect("failed to spawn thread", location);
 }

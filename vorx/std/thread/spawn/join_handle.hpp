@@ -20,10 +20,10 @@
 
 namespace vorx::thread {
 
-namespace spawn_detail {
+namespace internal {
 template <class T>
 struct Spawned;
-}  // namespace spawn_detail
+}  // namespace internal
 
 template <class T>
 class JoinHandle {
@@ -47,16 +47,16 @@ class JoinHandle {
   sys::thread::ThreadHandle as_pthread_t() const noexcept { return native_->id(); }
 
  protected:
-  JoinHandle(sys::thread::NativeThread native, Thread thread, spawn_detail::PacketRef<T> packet) noexcept
+  JoinHandle(sys::thread::NativeThread native, Thread thread, internal::PacketRef<T> packet) noexcept
       : native_(Some(std::move(native))), thread_(std::move(thread)), packet_(std::move(packet)) {}
 
  private:
   template <class>
-  friend struct spawn_detail::Spawned;
+  friend struct internal::Spawned;
 
   Option<sys::thread::NativeThread> native_;
   Thread thread_;
-  spawn_detail::PacketRef<T> packet_;
+  internal::PacketRef<T> packet_;
 };
 
 // The handle of a thread spawned in a scope: joined, at the latest, when the
@@ -64,10 +64,10 @@ class JoinHandle {
 template <class T>
 class ScopedJoinHandle : public JoinHandle<T> {
  private:
-  ScopedJoinHandle(sys::thread::NativeThread native, Thread thread, spawn_detail::PacketRef<T> packet) noexcept
+  ScopedJoinHandle(sys::thread::NativeThread native, Thread thread, internal::PacketRef<T> packet) noexcept
       : JoinHandle<T>(std::move(native), std::move(thread), std::move(packet)) {}
   template <class>
-  friend struct spawn_detail::Spawned;
+  friend struct internal::Spawned;
 };
 
 }  // namespace vorx::thread

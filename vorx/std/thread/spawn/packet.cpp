@@ -3,11 +3,11 @@
 #include "vorx/std/panicking/catch_unwind.hpp"
 #include "vorx/std/sys/pal/unix/fatal.hpp"
 
-namespace vorx::thread::spawn_detail {
+namespace vorx::thread::internal {
 
 void result_panicked_on_drop(void*, void* exception) {
   (void)vorx::panicking::catch_unwind::cleanup(exception);
   sys::pal::unix::fatal_runtime_error("thread result panicked on drop");
 }
 
-}  // namespace vorx::thread::spawn_detail
+}  // namespace vorx::thread::internal

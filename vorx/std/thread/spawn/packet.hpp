@@ -17,7 +17,7 @@
 #include "vorx/panic_unwind/try.hpp"
 #include "vorx/std/thread/spawn/scope_data.hpp"
 
-namespace vorx::thread::spawn_detail {
+namespace vorx::thread::internal {
 
 using core::sync::Atomic;
 using core::sync::MemoryOrder;
@@ -82,4 +82,4 @@ class PacketRef {
   Packet<T>* packet_;
 };
 
-}  // namespace vorx::thread::spawn_detail
+}  // namespace vorx::thread::internal

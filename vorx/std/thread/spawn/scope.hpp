@@ -36,7 +36,7 @@ class Scope {
   // thread: " and the OS error when no thread can be started.
   template <class F>
     requires std::is_invocable_v<std::decay_t<F>&&>
-  ScopedJoinHandle<spawn_detail::ResultOf<F>> spawn(
+  ScopedJoinHandle<internal::ResultOf<F>> spawn(
       F&& f, core::panicking::Location location = core::panicking::Location::caller()) {
     return Builder().spawn_scoped(*this, std::forward<F>(f)).expect("failed to spawn thread", location);
   }
@@ -96,9 +96,9 @@ std::invoke_result_t<F&&, Scope&> scope(F&& f,
 
 template <class F>
   requires std::is_invocable_v<std::decay_t<F>&&>
-auto Builder::spawn_scoped(scoped::Scope& scope, F&& f) && -> core::io::Result<ScopedJoinHandle<spawn_detail::ResultOf<F>>> {
-  using T = spawn_detail::ResultOf<F>;
-  return spawn_detail::Spawned<T>::template spawn<ScopedJoinHandle<T>>(named_ ? &name_ : nullptr, stack(),
+auto Builder::spawn_scoped(scoped::Scope& scope, F&& f) && -> core::io::Result<ScopedJoinHandle<internal::ResultOf<F>>> {
+  using T = internal::ResultOf<F>;
+  return internal::Spawned<T>::template spawn<ScopedJoinHandle<T>>(named_ ? &name_ : nullptr, stack(),
                                                                          std::forward<F>(f), &scope.data_);
 }
 

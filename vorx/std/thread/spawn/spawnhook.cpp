@@ -15,7 +15,7 @@ using SpawnHookStorage = sys::thread_local_::native::EagerStorage<SpawnHook*, &d
 constinit thread_local SpawnHookStorage SPAWN_HOOKS{nullptr};
 
 // The first capacity of a non-empty vector of child callables.
-constexpr usize kFirstCapacity = 4;
+constexpr usize FIRST_CAPACITY = 4;
 
 // Releases the rest of a list when a hook's destructor unwinds out of release.
 struct ReleaseRest {
@@ -42,7 +42,7 @@ ChildSpawnHooks run_spawn_hooks(const Thread& thread) {
   ChildSpawnHooks child{alloc::Vec<ChildCallable>(), SpawnHooks::share(*slot)};
   for (const SpawnHook* node = child.hooks.first(); node != nullptr; node = node->next) {
     ChildCallable callable = node->hook(thread);
-    if (child.to_run.is_empty()) child.to_run.reserve(kFirstCapacity);
+    if (child.to_run.is_empty()) child.to_run.reserve(FIRST_CAPACITY);
     child.to_run.push(std::move(callable));
   }
   return child;

@@ -18,11 +18,11 @@ struct CachedPow10 {
   i16 k;
 };
 
-inline constexpr i16 kCachedPow10FirstK = -308;
-inline constexpr i16 kCachedPow10Step = 8;
-inline constexpr usize kCachedPow10Count = 81;
+inline constexpr i16 CACHED_POW10_FIRST_K = -308;
+inline constexpr i16 CACHED_POW10_STEP = 8;
+inline constexpr usize CACHED_POW10_COUNT = 81;
 
-namespace detail {
+namespace internal {
 
 constexpr CachedPow10 cached_pow10(i16 k) {
   using bignum::Big64x20;
@@ -61,15 +61,15 @@ constexpr CachedPow10 cached_pow10(i16 k) {
   return CachedPow10{f, static_cast<i16>(e), k};
 }
 
-constexpr std::array<CachedPow10, kCachedPow10Count> make_cached_pow10() {
-  std::array<CachedPow10, kCachedPow10Count> t{};
-  for (usize i = 0; i < kCachedPow10Count; ++i)
-    t[i] = cached_pow10(static_cast<i16>(kCachedPow10FirstK + static_cast<i16>(i) * kCachedPow10Step));
+constexpr std::array<CachedPow10, CACHED_POW10_COUNT> make_cached_pow10() {
+  std::array<CachedPow10, CACHED_POW10_COUNT> t{};
+  for (usize i = 0; i < CACHED_POW10_COUNT; ++i)
+    t[i] = cached_pow10(static_cast<i16>(CACHED_POW10_FIRST_K + static_cast<i16>(i) * CACHED_POW10_STEP));
   return t;
 }
 
-}  // namespace detail
+}  // namespace internal
 
-inline constexpr std::array<CachedPow10, kCachedPow10Count> CACHED_POW10 = detail::make_cached_pow10();
+inline constexpr std::array<CachedPow10, CACHED_POW10_COUNT> CACHED_POW10 = internal::make_cached_pow10();
 
 }  // namespace vorx::core::num::imp::flt2dec::strategy::grisu

@@ -21,8 +21,8 @@ struct Wide128 {
   Wide128& mul_small(u64 x) noexcept { v *= x; return *this; }
   Wide128& mul_pow2(usize bits) noexcept { v <<= bits; return *this; }
   Wide128& mul_pow10(usize e) noexcept {
-    for (; e >= 19; e -= 19) v *= core::num::imp::fmt::kPow10[19];
-    v *= core::num::imp::fmt::kPow10[e];
+    for (; e >= 19; e -= 19) v *= core::num::imp::fmt::POW10[19];
+    v *= core::num::imp::fmt::POW10[e];
     return *this;
   }
   friend auto operator<=>(const Wide128& a, const Wide128& b) noexcept { return a.v <=> b.v; }
@@ -166,7 +166,7 @@ Digits format_shortest_bignum(const Decoded& d, char* buf) noexcept { return sho
 // 2^-8 to 2^63, where most fixed-precision output is asked for.
 bool format_exact_fixed_point(const Decoded& d, char* buf, usize len, i16 limit, Digits& out) noexcept {
   using core::num::imp::fmt::count_digits;
-  using core::num::imp::fmt::kPow10;
+  using core::num::imp::fmt::POW10;
   if (d.exp < -60 || d.exp > 8) return false;
   const u32 s = d.exp < 0 ? static_cast<u32>(-d.exp) : 0;
   const u64 integral = d.exp < 0 ? d.mant >> s : d.mant << d.exp;
@@ -198,8 +198,8 @@ bool format_exact_fixed_point(const Decoded& d, char* buf, usize len, i16 limit,
   bool up = false;
   if (n < ni) {
     // Cut inside the integral part: rest = integral mod 10^r, plus frac.
-    if (n > 0) core::num::imp::fmt::decimal_u64(integral / kPow10[ni - n], buf + n);
-    const u64 unit = kPow10[ni - n];
+    if (n > 0) core::num::imp::fmt::decimal_u64(integral / POW10[ni - n], buf + n);
+    const u64 unit = POW10[ni - n];
     const u64 rest = integral % unit;
     const u128 twice = u128{rest} * 2;
     if (twice > unit || (twice == unit && (frac != 0 || (n > 0 && ((buf[n - 1] - '0') & 1))))) up = true;

@@ -49,23 +49,23 @@ struct Cached {
   Fp pow;
 };
 
-constexpr i32 kMinExponent = -1140;  // below every normalised f64 value or bound (-1137)
-constexpr i32 kMaxExponent = 966;    // above every one (962)
+constexpr i32 MIN_EXPONENT = -1140;  // below every normalised f64 value or bound (-1137)
+constexpr i32 MAX_EXPONENT = 966;    // above every one (962)
 
-constexpr std::array<u8, kMaxExponent - kMinExponent + 1> make_index_by_exponent() {
-  std::array<u8, kMaxExponent - kMinExponent + 1> t{};
-  for (i32 ep = kMinExponent; ep <= kMaxExponent; ++ep) {
+constexpr std::array<u8, MAX_EXPONENT - MIN_EXPONENT + 1> make_index_by_exponent() {
+  std::array<u8, MAX_EXPONENT - MIN_EXPONENT + 1> t{};
+  for (i32 ep = MIN_EXPONENT; ep <= MAX_EXPONENT; ++ep) {
     usize idx = 0;
-    while (idx + 1 < kCachedPow10Count && ep + CACHED_POW10[idx].e + 64 < ALPHA) ++idx;
-    t[static_cast<usize>(ep - kMinExponent)] = static_cast<u8>(idx);
+    while (idx + 1 < CACHED_POW10_COUNT && ep + CACHED_POW10[idx].e + 64 < ALPHA) ++idx;
+    t[static_cast<usize>(ep - MIN_EXPONENT)] = static_cast<u8>(idx);
   }
   return t;
 }
-constexpr auto kIndexByExponent = make_index_by_exponent();
+constexpr auto INDEX_BY_EXPONENT = make_index_by_exponent();
 
 constexpr bool every_exponent_has_a_power() {
-  for (i32 ep = kMinExponent; ep <= kMaxExponent; ++ep) {
-    const i32 e = ep + CACHED_POW10[kIndexByExponent[static_cast<usize>(ep - kMinExponent)]].e + 64;
+  for (i32 ep = MIN_EXPONENT; ep <= MAX_EXPONENT; ++ep) {
+    const i32 e = ep + CACHED_POW10[INDEX_BY_EXPONENT[static_cast<usize>(ep - MIN_EXPONENT)]].e + 64;
     if (e < ALPHA || e > GAMMA) return false;
   }
   return true;
@@ -73,7 +73,7 @@ constexpr bool every_exponent_has_a_power() {
 static_assert(every_exponent_has_a_power());
 
 __attribute__((always_inline)) inline Cached cached_power(i32 ep) noexcept {
-  const CachedPow10& c = CACHED_POW10[kIndexByExponent[static_cast<usize>(ep - kMinExponent)]];
+  const CachedPow10& c = CACHED_POW10[INDEX_BY_EXPONENT[static_cast<usize>(ep - MIN_EXPONENT)]];
   return Cached{c.k, Fp{c.f, c.e}};
 }
 
@@ -239,7 +239,7 @@ Option<Digits> format_shortest_opt(const Decoded& d, char* buf) noexcept {
   u32 j = (room * 1233) >> 12;
   if (j + i + 1 > MAX_SIG_DIGITS) j = static_cast<u32>(MAX_SIG_DIGITS - i - 1);
   if (j >= 2) {
-    const u64 scale = core::num::imp::fmt::kPow10[j];
+    const u64 scale = core::num::imp::fmt::POW10[j];
     const u128 p = u128{frac} * scale;
     const u64 rest = static_cast<u64>(p) & frac_mask;
     if (rest >= threshold * scale) {
@@ -300,7 +300,7 @@ Option<Digits> format_exact_opt(const Decoded& d, char* buf, usize len, i16 limi
   // place before the 19th digit: do not try.
   if (want > 18) return None;
 
-  using core::num::imp::fmt::kPow10;
+  using core::num::imp::fmt::POW10;
   const usize integral_digits = top.kappa + 1;
   if (want <= integral_digits) {
     // The digits end inside the integral part.
@@ -317,12 +317,12 @@ Option<Digits> format_exact_opt(const Decoded& d, char* buf, usize len, i16 limi
   // unit of the integral part.
   const usize m = want - integral_digits;
   const u64 maxerr = u64{1} << (e - 1);
-  if (kPow10[m - 1] * err >= maxerr) return None;
-  const u128 p = u128{vfrac} * kPow10[m];
+  if (POW10[m - 1] * err >= maxerr) return None;
+  const u128 p = u128{vfrac} * POW10[m];
   const u64 block = static_cast<u64>(p >> e);
   __builtin_memset(buf + integral_digits, '0', m);
   core::num::imp::fmt::decimal_u64(block, buf + want);
-  return possibly_round(buf, len, want, exp, limit, static_cast<u64>(p) & frac_mask, u64{1} << e, kPow10[m] * err);
+  return possibly_round(buf, len, want, exp, limit, static_cast<u64>(p) & frac_mask, u64{1} << e, POW10[m] * err);
 }
 
 }  // namespace vorx::core::num::imp::flt2dec::strategy::grisu

@@ -6,8 +6,12 @@
 
 #include "vorx/std/sys/pal/unix/cvt.hpp"
 
-// Bound weakly: older C libraries lack it.
+// Bound weakly: older C libraries lack it. Newer ones declare it too; this
+// declaration is the one that makes the reference weak, so it stays.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wredundant-decls"
 extern "C" pid_t gettid(void) __attribute__((weak));
+#pragma GCC diagnostic pop
 
 namespace vorx::sys::pal::unix {
 

@@ -26,7 +26,7 @@ struct ErrnoKind {
 };
 
 // Every errno with a category of its own; all others are Uncategorized.
-constexpr ErrnoKind kDecoded[] = {
+constexpr ErrnoKind DECODED[] = {
     {EPERM, ErrorKind::PermissionDenied},
     {EACCES, ErrorKind::PermissionDenied},
     {ENOENT, ErrorKind::NotFound},
@@ -73,19 +73,19 @@ constexpr ErrnoKind kDecoded[] = {
 
 constexpr int max_decoded_code() {
   int max = 0;
-  for (const ErrnoKind& e : kDecoded) max = e.code > max ? e.code : max;
+  for (const ErrnoKind& e : DECODED) max = e.code > max ? e.code : max;
   return max;
 }
 
 // A byte per code from 1 to the largest decoded one, indexed by code - 1.
-constexpr auto kKindByCode = [] {
+constexpr auto KIND_BY_CODE = [] {
   std::array<ErrorKind, max_decoded_code()> table{};
   for (ErrorKind& k : table) k = ErrorKind::Uncategorized;
-  for (const ErrnoKind& e : kDecoded) table[e.code - 1] = e.kind;
+  for (const ErrnoKind& e : DECODED) table[e.code - 1] = e.kind;
   return table;
 }();
 
-constexpr usize kMessageBufferSize = 128;
+constexpr usize MESSAGE_BUFFER_SIZE = 128;
 
 }  // namespace
 
@@ -108,17 +108,17 @@ core::fmt::Result write_utf8_lossy(const u8* text, usize size, core::fmt::Format
 i32 errno_value() noexcept { return errno; }
 
 ErrorKind decode_error_kind(i32 code) noexcept {
-  if (code < 1 || code > static_cast<i32>(kKindByCode.size())) return ErrorKind::Uncategorized;
-  return kKindByCode[static_cast<usize>(code - 1)];
+  if (code < 1 || code > static_cast<i32>(KIND_BY_CODE.size())) return ErrorKind::Uncategorized;
+  return KIND_BY_CODE[static_cast<usize>(code - 1)];
 }
 
 bool is_interrupted(i32 code) noexcept { return code == EINTR; }
 
 core::fmt::Result format_error(i32 code, core::fmt::Formatter& f) {
-  char buf[kMessageBufferSize] = {};
+  char buf[MESSAGE_BUFFER_SIZE] = {};
   if (__xpg_strerror_r(code, buf, sizeof buf) < 0) {
-    static constexpr core::panicking::Location kWhere{"std/src/sys/io/error/unix", 223, 13};
-    core::panicking::panic("strerror_r failure", kWhere);
+    static constexpr core::panicking::Location WHERE{"std/src/sys/io/error/unix", 223, 13};
+    core::panicking::panic("strerror_r failure", WHERE);
   }
   return write_utf8_lossy(reinterpret_cast<const u8*>(buf), strnlen(buf, sizeof buf), f);
 }

@@ -15,8 +15,8 @@ namespace ms = vorx::sys::pal::unix::main_stack;
 using vorx::u64;
 using vorx::usize;
 
-constexpr usize kPage = 0x1000;
-constexpr u64 kInfinity = ~u64{0};
+constexpr usize PAGE = 0x1000;
+constexpr u64 INFINITE = ~u64{0};
 
 // Feeds `text` in pieces of `step` bytes, so that lines break anywhere.
 vorx::Option<usize> scan(const std::string& text, ms::Snapshot s, usize step) {
@@ -63,12 +63,12 @@ TEST(MainStack, TheLimitIsCutToWholePagesAndToTheGapBelow) {
       // Not a whole number of pages: rounded down.
       {(8u << 20) + 0x123, stack_end - ((8u << 20) - 0x1000)},
       // Infinite, or larger than the gap: down to the mapping below.
-      {kInfinity, 0x7ffd00010000},
+      {INFINITE, 0x7ffd00010000},
       {u64{1} << 40, 0x7ffd00010000},
   };
   for (const Case& c : cases)
     for (usize step : {usize{1}, usize{7}, usize{64}, maps.size()}) {
-      const vorx::Option<usize> got = scan(maps, {top, c.limit, kPage}, step);
+      const vorx::Option<usize> got = scan(maps, {top, c.limit, PAGE}, step);
       ASSERT_TRUE(got.is_some()) << c.limit;
       EXPECT_EQ(*got, c.lowest) << "limit " << c.limit << " step " << step;
     }
@@ -80,11 +80,11 @@ TEST(MainStack, SkipsLinesThatDoNotParseAndFindsNothingWithoutTheTopWord) {
       "7f0000000000-7f0000001000 rw-p 00000000 00:00 0\n"
       "garbage line\n"
       "7f0000100000-7f0000200000 rw-p 00000000 00:00 0 [stack]\n";
-  const vorx::Option<usize> got = scan(maps, {0x7f00001fff00, kInfinity, kPage}, 5);
+  const vorx::Option<usize> got = scan(maps, {0x7f00001fff00, INFINITE, PAGE}, 5);
   ASSERT_TRUE(got.is_some());
   EXPECT_EQ(*got, usize{0x7f0000001000});
-  EXPECT_TRUE(scan(maps, {0x7f0000300000, kInfinity, kPage}, 5).is_none());
-  EXPECT_TRUE(scan("", {0x7f0000300000, kInfinity, kPage}, 1).is_none());
+  EXPECT_TRUE(scan(maps, {0x7f0000300000, INFINITE, PAGE}, 5).is_none());
+  EXPECT_TRUE(scan("", {0x7f0000300000, INFINITE, PAGE}, 1).is_none());
 }
 
 }  // namespace

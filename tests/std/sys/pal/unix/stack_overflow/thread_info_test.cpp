@@ -76,23 +76,23 @@ TEST(ThreadInfo, TheInitialThreadHasARecordOfItsOwnWithTheDeferredRange) {
 }
 
 TEST(ThreadInfo, ManyThreadsKeepTheirOwnEntries) {
-  constexpr int kThreads = 16;
+  constexpr int THREADS = 16;
   struct Slot {
     usize token = 0;
     usize base = 0;
   };
-  std::vector<Slot> slots(kThreads);
+  std::vector<Slot> slots(THREADS);
   std::atomic<int> registered{0};
   std::atomic<bool> release{false};
-  std::vector<pthread_t> threads(kThreads);
+  std::vector<pthread_t> threads(THREADS);
   struct Arg {
     Slot* slot;
     std::atomic<int>* registered;
     std::atomic<bool>* release;
   };
   std::vector<Arg> args;
-  for (int i = 0; i < kThreads; ++i) args.push_back({&slots[i], &registered, &release});
-  for (int i = 0; i < kThreads; ++i) {
+  for (int i = 0; i < THREADS; ++i) args.push_back({&slots[i], &registered, &release});
+  for (int i = 0; i < THREADS; ++i) {
     slots[i].base = 0x100000 + static_cast<usize>(i) * 0x10000;
     pthread_create(
         &threads[i], nullptr,
@@ -108,20 +108,20 @@ TEST(ThreadInfo, ManyThreadsKeepTheirOwnEntries) {
         },
         &args[i]);
   }
-  while (registered.load() != kThreads) {
+  while (registered.load() != THREADS) {
   }
-  for (int i = 0; i < kThreads; ++i) {
+  for (int i = 0; i < THREADS; ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(lookup(slots[i].token, slots[i].base).found);
     // Each thread's range belongs to it alone.
-    EXPECT_FALSE(lookup(slots[(i + 1) % kThreads].token, slots[i].base).found);
+    EXPECT_FALSE(lookup(slots[(i + 1) % THREADS].token, slots[i].base).found);
     const ti::Hit hit = lookup(slots[i].token, slots[i].base);
     EXPECT_FALSE(hit.has_name);
     EXPECT_GT(hit.tid, 0u);
   }
   release.store(true);
   for (pthread_t t : threads) pthread_join(t, nullptr);
-  for (int i = 0; i < kThreads; ++i) EXPECT_FALSE(lookup(slots[i].token, slots[i].base).found);
+  for (int i = 0; i < THREADS; ++i) EXPECT_FALSE(lookup(slots[i].token, slots[i].base).found);
 }
 
 }  // namespace

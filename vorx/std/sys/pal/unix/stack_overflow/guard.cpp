@@ -30,12 +30,12 @@ using thread_info::GuardRange;
 
 // The smallest alternate stack: room for the handler's frame above the
 // kernel's signal frame.
-constexpr usize kMinSigstack = 16384;
+constexpr usize MIN_SIGSTACK = 16384;
 // The auxiliary-vector entry with the kernel's minimum signal stack.
-constexpr unsigned long kAtMinSigstkSz = 51;
+constexpr unsigned long AT_MIN_SIGSTK_SZ = 51;
 // The handler gives up on the spin word after this many attempts: a writer
 // holding it never waits for the handler, so this bounds a lost race only.
-constexpr u32 kSpinAttempts = 10'000'000;
+constexpr u32 SPIN_ATTEMPTS = 10'000'000;
 
 usize page_size() noexcept { return CACHED_PAGE_SIZE.load(MemoryOrder::relaxed); }
 
@@ -112,7 +112,7 @@ void signal_handler(int signum, siginfo_t* info, void*) {
   if (addr != 0) {
     const usize me = thread_info::current_token();
     bool locked = false;
-    for (u32 i = 0; i < kSpinAttempts; ++i) {
+    for (u32 i = 0; i < SPIN_ATTEMPTS; ++i) {
       usize seen = 0;
       if (thread_info::THREAD_INFO_SPIN.compare_exchange_weak(seen, me, MemoryOrder::acquire,
                                                               MemoryOrder::relaxed)) {
@@ -168,8 +168,8 @@ void install_handler(int sig) {
 }  // namespace
 
 usize sigstack_size() noexcept {
-  const usize kernel = static_cast<usize>(getauxval(kAtMinSigstkSz));
-  return kernel > kMinSigstack ? kernel : kMinSigstack;
+  const usize kernel = static_cast<usize>(getauxval(AT_MIN_SIGSTK_SZ));
+  return kernel > MIN_SIGSTACK ? kernel : MIN_SIGSTACK;
 }
 
 void init() {

@@ -37,8 +37,8 @@ constinit sys::sync::mutex::futex::Mutex THREAD_INFO_SETUP_LOCK;
 constinit Map THREAD_INFO_MAP{nullptr, 0};
 // The initial thread's entry: it counts once start-up has set its token
 // (never 0) and number. Its name is not owned.
-constexpr char kInitialName[] = "main";
-constinit ThreadInfo INITIAL_THREAD{0, const_cast<char*>(kInitialName), sizeof kInitialName - 1,
+constexpr char INITIAL_NAME[] = "main";
+constinit ThreadInfo INITIAL_THREAD{0, const_cast<char*>(INITIAL_NAME), sizeof INITIAL_NAME - 1,
                                     GuardRange::deferred(), 0};
 
 struct SetupGuard {

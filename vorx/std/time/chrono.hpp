@@ -39,7 +39,7 @@ namespace vorx::time {
 
 namespace internal {
 
-using u128 = unsigned __int128;
+using vorx::u128;
 using core::time::NANOS_PER_SEC;
 
 // `value * Num / Den` when it fits below `limit`.

@@ -39,7 +39,7 @@ CPP
 
 consumer=$src/tests/tools/install_consumer.cpp
 export PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig
-warnings="-Wall -Wextra -Wshadow -Wconversion -Werror"
+warnings="-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror"
 for cxx in g++ clang++; do
   for std in gnu++20 c++20; do
     # shellcheck disable=SC2086  # the flag lists split on purpose

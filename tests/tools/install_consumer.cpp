@@ -1,7 +1,8 @@
 // A program built against an installed prefix: the umbrella header compiles
 // (in GNU mode too, with g++ and clang++, warning-free under -Wall -Wextra
-// -Wshadow -Wconversion) and the library links and runs. It instantiates the
-// header templates a user reaches for first, so that their warnings show.
+// -Wpedantic -Wshadow -Wconversion) and the library links and runs. It
+// instantiates the header templates a user reaches for first, so that their
+// warnings show.
 #include <unistd.h>
 
 #include <chrono>

@@ -28,13 +28,14 @@
 namespace vorx::core::num {
 
 // The integer types that can be read: every standard one but bool and the
-// character types, and the 128-bit ones.
+// character types, and the 128-bit ones (i128 and u128, the compiler's
+// extension named once in core/base/types.hpp).
 template <class T>
 concept ParseableInteger =
     (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
      !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
      !std::is_same_v<T, char32_t>) ||
-    std::is_same_v<T, __int128> || std::is_same_v<T, unsigned __int128>;
+    std::is_same_v<T, i128> || std::is_same_v<T, u128>;
 
 [[noreturn]] VORX_API VORX_COLD void invalid_radix(u32 radix, const panicking::Location& location);
 
@@ -42,8 +43,8 @@ namespace internal {
 
 template <class T>
 struct IntInfo {
-  static constexpr bool is_signed = std::is_same_v<T, __int128> || (std::is_integral_v<T> && std::is_signed_v<T>);
-  using U = std::conditional_t<(sizeof(T) > 8), unsigned __int128, std::make_unsigned_t<std::conditional_t<(sizeof(T) > 8), long, T>>>;
+  static constexpr bool is_signed = std::is_same_v<T, i128> || (std::is_integral_v<T> && std::is_signed_v<T>);
+  using U = std::conditional_t<(sizeof(T) > 8), u128, std::make_unsigned_t<std::conditional_t<(sizeof(T) > 8), long, T>>>;
   // (Narrow types promote to int: complement after the cast.)
   static constexpr U max_magnitude = is_signed ? U(U(~U(0)) >> 1) : U(~U(0));
 };

@@ -38,6 +38,8 @@
 #include "vorx/alloc/vec/vec.hpp"
 
 #include "vorx/fmt.hpp"
+// The standard strings and containers, for files that include their headers.
+#include "vorx/core/fmt/impls/std_forward.hpp"
 
 #include "vorx/std/alloc/alloc_error_hook.hpp"
 #include "vorx/std/ffi/ffi.hpp"

@@ -1,8 +1,14 @@
 // Result<T, E>: a value or an error.
 //
 //   Result<int, Error> r = Ok(3);
-//   if (r.is_err()) return r.err();   // converts to any Result<_, Error>
-//   int x = r.unwrap();               // panics with the error's Debug form
+//   if (r.is_err()) return std::move(r).err();  // the error, moved into any Result<_, Error>
+//   int x = r.unwrap();                         // panics with the error's Debug form
+//   int y = VORX_TRY(std::move(r));             // both steps in one: the value, or a
+//                                               // return of the error
+//
+// Pass an error up with std::move(r).err() or VORX_TRY (at the end of this
+// header): `r.err()` on a named Result copies the error, and so does not
+// compile for one that only moves, such as io::Error.
 //
 // Either side may be a reference, kept as a pointer (see result_ref.hpp),
 // and the value side may be void:
@@ -241,9 +247,10 @@ class Result : private internal::ResultStorage<T, E> {
     if constexpr (OkSide::REF) return Option<T>::from_ptr(core::addressof(ok_side()));
     else return Some(ok_side());
   }
-  // The error, to propagate: `return std::move(r).err();` (or `r.err()`,
-  // which copies) converts to a Result of any value type with this error.
-  // Panics on an Ok value; err_opt() is the form that asks.
+  // The error, to propagate: `return std::move(r).err();` converts to a
+  // Result of any value type with this error. `r.err()` copies it instead,
+  // for an error that can be copied (io::Error cannot). Panics on an Ok
+  // value; err_opt() is the form that asks.
   constexpr ErrInit err(Location loc = Location::caller()) && {
     check_err(loc);
     return std::move(*this).err_init();
@@ -548,8 +555,9 @@ using core::Ok;
 using core::Result;
 }  // namespace vorx
 
-// VORX_TRY(expr): evaluates a Result; returns its error from the enclosing
-// function, otherwise yields the value.
+// VORX_TRY(expr): evaluates a Result; returns its error (moved) from the
+// enclosing function, otherwise yields the value. A GNU statement
+// expression, which g++ and clang++ accept in standard mode too.
 #define VORX_TRY(...)                                        \
   __extension__({                                            \
     auto vorx_try_result_ = (__VA_ARGS__);                   \

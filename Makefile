@@ -32,8 +32,9 @@ test-asan:
 test-tsan:
 	$(MAKE) test PRESET=tsan
 
-# The demo and the installed library need only a compiler and CMake: they
-# are built apart from the tests, with nothing else configured.
+# The demo and the installed library need only a compiler, CMake and (for
+# the demo) Ninja: they are built apart from the tests, with nothing else
+# configured.
 demo:
 	@tools/install-deps.sh build
 	cmake -S . -B build/demo -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages one use of the tree needs: `build` (the
-# library and the demo: a compiler and CMake), `test` (the suite: also the
-# test framework, clang for the landing-pad fixtures, the Unicode data and
-# the install check's tools) or `bench` (also the benchmark framework and the
+# library and the demo: a compiler, CMake and Ninja), `test` (the suite: also
+# Python for the layering check, the test framework, clang for the
+# landing-pad fixtures, the Unicode data and the install check's tools) or `bench` (also the benchmark framework and the
 # peers), or `fuzz` (clang's fuzzing runtime). As root it runs apt-get;
 # otherwise it prints the line to run.
 set -euo pipefail

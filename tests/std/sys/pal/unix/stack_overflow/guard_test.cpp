@@ -34,6 +34,8 @@ TEST(StackOverflow, IsReportedWithTheThreadName) {
   };
   const Case cases[] = {
       {__LINE__, "main", "main"},
+      // With no descriptor left to open: the report needs no file.
+      {__LINE__, "main-no-descriptors", "main"},
       {__LINE__, "named", "deep diver"},
       {__LINE__, "unnamed", "<unknown>"},
   };
@@ -44,6 +46,42 @@ TEST(StackOverflow, IsReportedWithTheThreadName) {
     EXPECT_EQ(r.signal, SIGABRT);
     EXPECT_EQ(mask(r.err), std::string("\nthread '") + c.name +
                                "' (TID) has overflowed its stack\nfatal runtime error: stack overflow, aborting\n");
+  }
+}
+
+TEST(StackOverflow, TheMainThreadIsReportedWithoutProc) {
+  auto r = run({"main-no-proc"});
+  if (r.exited && r.exit_code == 77 && r.out == "no namespace\n")
+    GTEST_SKIP() << "this system lets the test make no mount namespace to hide /proc in";
+  EXPECT_FALSE(r.exited);
+  EXPECT_EQ(r.signal, SIGABRT);
+  EXPECT_EQ(mask(r.err),
+            "\nthread 'main' (TID) has overflowed its stack\nfatal runtime error: stack overflow, aborting\n");
+}
+
+// A fault signal that some process or thread sent, rather than a fault of
+// an instruction, ends the process by that signal as it would without the
+// library: nothing is reported and nothing runs on.
+TEST(StackOverflow, ASentFaultSignalEndsTheProcess) {
+  struct Case {
+    int line;
+    const char* how;
+    int signal;
+  };
+  const Case cases[] = {
+      {__LINE__, "raise-segv", SIGSEGV},
+      {__LINE__, "raise-bus", SIGBUS},
+      {__LINE__, "kill-bus", SIGBUS},
+      {__LINE__, "sigqueue-segv", SIGSEGV},
+      {__LINE__, "thread-segv", SIGSEGV},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = run({"sent", c.how});
+    EXPECT_FALSE(r.exited) << r.exit_code;
+    EXPECT_EQ(r.signal, c.signal);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
   }
 }
 

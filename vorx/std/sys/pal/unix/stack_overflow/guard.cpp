@@ -5,6 +5,7 @@
 #include <string.h>
 #include <sys/auxv.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/std/sys/pal/unix/abort.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
+#include "vorx/std/sys/pal/unix/gettid.hpp"
 #include "vorx/std/sys/pal/unix/stack_overflow/main_stack.hpp"
 #include "vorx/std/sys/pal/unix/stack_overflow/thread_info.hpp"
 #include "vorx/std/sys/stdio/stderr_raw.hpp"
@@ -126,11 +128,12 @@ void signal_handler(int signum, siginfo_t* info, void*) {
   // user ids, not an address. Sent again to this thread with the default
   // action, it stays pending while the handler masks it and ends the
   // process on return, as if no handler had been installed (status and core
-  // dump included).
+  // dump included). tgkill rather than raise: the library already binds the
+  // calls it takes, and one symbol more is loader work at every start.
   if (info->si_code <= 0) {
     const int saved_errno = errno;
     restore_default(signum);
-    raise(signum);
+    ::syscall(SYS_tgkill, ::getpid(), static_cast<pid_t>(gettid()), signum);
     errno = saved_errno;
     return;
   }

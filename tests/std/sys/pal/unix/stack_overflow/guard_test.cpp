@@ -34,8 +34,6 @@ TEST(StackOverflow, IsReportedWithTheThreadName) {
   };
   const Case cases[] = {
       {__LINE__, "main", "main"},
-      // With no descriptor left to open: the report needs no file.
-      {__LINE__, "main-no-descriptors", "main"},
       {__LINE__, "named", "deep diver"},
       {__LINE__, "unnamed", "<unknown>"},
   };
@@ -49,14 +47,26 @@ TEST(StackOverflow, IsReportedWithTheThreadName) {
   }
 }
 
-TEST(StackOverflow, TheMainThreadIsReportedWithoutProc) {
-  auto r = run({"main-no-proc"});
-  if (r.exited && r.exit_code == 77 && r.out == "no namespace\n")
-    GTEST_SKIP() << "this system lets the test make no mount namespace to hide /proc in";
-  EXPECT_FALSE(r.exited);
-  EXPECT_EQ(r.signal, SIGABRT);
-  EXPECT_EQ(mask(r.err),
-            "\nthread 'main' (TID) has overflowed its stack\nfatal runtime error: stack overflow, aborting\n");
+// The report of the main thread needs no file: not with every descriptor
+// taken, nor where /proc is not mounted.
+TEST(StackOverflow, TheMainThreadIsReportedWithoutOpeningAFile) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's own fault path reads /proc/self/maps for the main thread";
+#endif
+  bool no_namespace = false;
+  for (const char* mode : {"main-no-descriptors", "main-no-proc"}) {
+    SCOPED_TRACE(mode);
+    auto r = run({mode});
+    if (r.exited && r.exit_code == 77 && r.out == "no namespace\n") {
+      no_namespace = true;
+      continue;
+    }
+    EXPECT_FALSE(r.exited);
+    EXPECT_EQ(r.signal, SIGABRT);
+    EXPECT_EQ(mask(r.err),
+              "\nthread 'main' (TID) has overflowed its stack\nfatal runtime error: stack overflow, aborting\n");
+  }
+  if (no_namespace) GTEST_SKIP() << "this system lets the test make no mount namespace to hide /proc in";
 }
 
 // A fault signal that some process or thread sent, rather than a fault of

@@ -128,8 +128,9 @@ void signal_handler(int signum, siginfo_t* info, void*) {
   // user ids, not an address. Sent again to this thread with the default
   // action, it stays pending while the handler masks it and ends the
   // process on return, as if no handler had been installed (status and core
-  // dump included). tgkill rather than raise: the library already binds the
-  // calls it takes, and one symbol more is loader work at every start.
+  // dump included). tgkill through syscall rather than raise: the library
+  // imports both already, and each symbol more it imports is work for the
+  // loader at every start.
   if (info->si_code <= 0) {
     const int saved_errno = errno;
     restore_default(signum);

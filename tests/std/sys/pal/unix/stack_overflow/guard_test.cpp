@@ -50,8 +50,8 @@ TEST(StackOverflow, IsReportedWithTheThreadName) {
 // The report of the main thread needs no file: not with every descriptor
 // taken, nor where /proc is not mounted.
 TEST(StackOverflow, TheMainThreadIsReportedWithoutOpeningAFile) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "the sanitizer's own fault path reads /proc/self/maps for the main thread";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's own fault path reads /proc/self/maps for the main thread";
 #endif
   bool no_namespace = false;
   for (const char* mode : {"main-no-descriptors", "main-no-proc"}) {

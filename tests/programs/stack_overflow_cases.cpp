@@ -1,8 +1,13 @@
 // Faults seen from outside: overflows of the main thread and of spawned
 // threads are reported, every other fault keeps its default death, and a
 // program's own fault handlers stay in charge.
+#include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "vorx/vorx.hpp"
@@ -35,8 +40,55 @@ void own_handler(int sig) {
   ::_exit(42);
 }
 
-int run(const char* mode) {
+// Takes every descriptor the process may still open, under a limit
+// lowered first so that there are few.
+void use_up_descriptors() {
+  struct rlimit l;
+  getrlimit(RLIMIT_NOFILE, &l);
+  l.rlim_cur = 64;
+  setrlimit(RLIMIT_NOFILE, &l);
+  while (::open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {
+  }
+}
+
+// Covers /proc with an empty file system in a mount namespace of the
+// process's own (a new user namespace when it lacks the privilege), as in a
+// chroot without /proc. False when the system allows neither.
+bool hide_proc() {
+  if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+  // Private first: the empty /proc must not show outside.
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  if (mount("none", "/proc", "tmpfs", 0, nullptr) != 0) return false;
+  return ::access("/proc/self/maps", F_OK) != 0;
+}
+
+// A fault signal sent rather than caused by an instruction; the process
+// must die of it. `how` names the way of sending.
+int send_fault_signal(const char* how) {
+  if (!strcmp(how, "raise-segv")) raise(SIGSEGV);
+  else if (!strcmp(how, "raise-bus")) raise(SIGBUS);
+  else if (!strcmp(how, "kill-bus")) kill(getpid(), SIGBUS);
+  else if (!strcmp(how, "sigqueue-segv")) sigqueue(getpid(), SIGSEGV, sigval{.sival_int = 7});
+  else if (!strcmp(how, "thread-segv")) {
+    // To a spawned thread, which has a guard range of its own.
+    auto h = vorx::thread::spawn([] { pthread_kill(pthread_self(), SIGSEGV); });
+    (void)h.join();
+  } else {
+    return 2;
+  }
+  vorx::println<"survived {}">(how);
+  return 0;
+}
+
+int run(int argc, char** argv) {
+  const char* mode = argv[1];
   if (!strcmp(mode, "main")) return static_cast<int>(recurse(0));
+  if (!strcmp(mode, "main-no-descriptors")) {
+    use_up_descriptors();
+    return static_cast<int>(recurse(0));
+  }
+  if (!strcmp(mode, "main-no-proc")) return static_cast<int>(recurse(0));
+  if (!strcmp(mode, "sent") && argc > 2) return send_fault_signal(argv[2]);
   if (!strcmp(mode, "named") || !strcmp(mode, "unnamed")) {
     vorx::thread::Builder b;
     if (!strcmp(mode, "named")) b.name("deep diver");
@@ -82,7 +134,12 @@ int run(const char* mode) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const char* mode = argv[1];
-  if (argc > 2) {
+  // Before start-up, which must not need /proc either.
+  if (!strcmp(mode, "main-no-proc") && !hide_proc()) {
+    if (::write(1, "no namespace\n", 13) < 0) {}
+    return 77;
+  }
+  if (!strcmp(mode, "own-handlers") && argc > 2) {
     // Handlers the program installed before the runtime started.
     struct sigaction a {};
     a.sa_handler = own_handler;
@@ -90,5 +147,5 @@ int main(int argc, char** argv) {
     if (!strcmp(argv[2], "segv") || !strcmp(argv[2], "both")) sigaction(SIGSEGV, &a, nullptr);
     if (!strcmp(argv[2], "bus") || !strcmp(argv[2], "both")) sigaction(SIGBUS, &a, nullptr);
   }
-  return vorx::rt::start(argc, argv, [&] { return run(mode); });
+  return vorx::rt::start(argc, argv, [&] { return run(argc, argv); });
 }

@@ -47,6 +47,54 @@ TEST(StackOverflow, IsReportedWithTheThreadName) {
   }
 }
 
+// The report of the main thread needs no file: not with every descriptor
+// taken, nor where /proc is not mounted.
+TEST(StackOverflow, TheMainThreadIsReportedWithoutOpeningAFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's own fault path reads /proc/self/maps for the main thread";
+#endif
+  bool no_namespace = false;
+  for (const char* mode : {"main-no-descriptors", "main-no-proc"}) {
+    SCOPED_TRACE(mode);
+    auto r = run({mode});
+    if (r.exited && r.exit_code == 77 && r.out == "no namespace\n") {
+      no_namespace = true;
+      continue;
+    }
+    EXPECT_FALSE(r.exited);
+    EXPECT_EQ(r.signal, SIGABRT);
+    EXPECT_EQ(mask(r.err),
+              "\nthread 'main' (TID) has overflowed its stack\nfatal runtime error: stack overflow, aborting\n");
+  }
+  if (no_namespace) GTEST_SKIP() << "this system lets the test make no mount namespace to hide /proc in";
+}
+
+// A fault signal that some process or thread sent, rather than a fault of
+// an instruction, ends the process by that signal as it would without the
+// library: nothing is reported and nothing runs on.
+TEST(StackOverflow, ASentFaultSignalEndsTheProcess) {
+  struct Case {
+    int line;
+    const char* how;
+    int signal;
+  };
+  const Case cases[] = {
+      {__LINE__, "raise-segv", SIGSEGV},
+      {__LINE__, "raise-bus", SIGBUS},
+      {__LINE__, "kill-bus", SIGBUS},
+      {__LINE__, "sigqueue-segv", SIGSEGV},
+      {__LINE__, "thread-segv", SIGSEGV},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = run({"sent", c.how});
+    EXPECT_FALSE(r.exited) << r.exit_code;
+    EXPECT_EQ(r.signal, c.signal);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
 TEST(StackOverflow, TheNumberIsTheOsThreadId) {
   auto r = run({"main"});
   // The main thread's number is the process id, which the report shows.

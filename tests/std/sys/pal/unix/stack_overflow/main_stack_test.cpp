@@ -1,13 +1,13 @@
-// The initial thread's stack bottom, worked out from the mappings text: it
-// must agree with the C library's own answer and keep its limits.
+// The initial thread's lowest stack address, worked out from the top word,
+// the executable's name and the stack limit: it must agree with the C
+// library's own answer (which reads the mappings) and keep its limits.
 #include "vorx/std/sys/pal/unix/stack_overflow/main_stack.hpp"
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 namespace {
 
@@ -16,18 +16,9 @@ using vorx::u64;
 using vorx::usize;
 
 constexpr usize PAGE = 0x1000;
-constexpr u64 INFINITE = ~u64{0};
-
-// Feeds `text` in pieces of `step` bytes, so that lines break anywhere.
-vorx::Option<usize> scan(const std::string& text, ms::Snapshot s, usize step) {
-  ms::MapsScanner scanner(s);
-  for (usize at = 0; at < text.size(); at += step)
-    scanner.feed(text.data() + at, std::min(step, text.size() - at));
-  return scanner.finish();
-}
 
 // gtest runs tests on the initial thread: the only thread whose stack the
-// C library finds through the same text.
+// C library finds through the mappings file.
 TEST(MainStack, AgreesWithTheCLibraryOnTheInitialThread) {
   ASSERT_EQ(static_cast<pid_t>(getpid()), static_cast<pid_t>(gettid()));
   pthread_attr_t attr;
@@ -37,54 +28,79 @@ TEST(MainStack, AgreesWithTheCLibraryOnTheInitialThread) {
   ASSERT_EQ(pthread_attr_getstack(&attr, &addr, &size), 0);
   pthread_attr_destroy(&attr);
 
-  const vorx::Option<ms::Snapshot> snap = ms::snapshot(static_cast<usize>(sysconf(_SC_PAGESIZE)));
-  ASSERT_TRUE(snap.is_some());
-  const vorx::Option<usize> lowest = ms::lowest_address(*snap);
+  const ms::Snapshot snap = ms::snapshot(static_cast<usize>(sysconf(_SC_PAGESIZE)));
+  const vorx::Option<usize> lowest = ms::lowest_address(snap);
   ASSERT_TRUE(lowest.is_some());
   EXPECT_EQ(*lowest, reinterpret_cast<usize>(addr));
 }
 
-TEST(MainStack, TheLimitIsCutToWholePagesAndToTheGapBelow) {
-  const std::string maps =
-      "55d0a0000000-55d0a0001000 r--p 00000000 fe:01 123 /usr/bin/prog\n"
-      "7ffd00000000-7ffd00010000 rw-p 00000000 00:00 0 \n"
-      "7ffd10000000-7ffd10021000 rw-p 00000000 00:00 0                          [stack]\n"
-      "7ffd10100000-7ffd10102000 r-xp 00000000 00:00 0                          [vdso]\n";
-  // The top word sits on the page below the stack mapping's last one.
+TEST(MainStack, TheLimitCountsWholePagesDownFromTheEndOfTheName) {
+  // The top word sits a little below the mapping's end; the name and its
+  // NUL end one word below the end, a page boundary.
   const usize top = 0x7ffd1001f123;
-  const usize stack_end = 0x7ffd10020000;  // just above the top word's page
+  const usize end = 0x7ffd10021000;
   struct Case {
+    int line;
+    usize execfn;
+    usize len;
     u64 limit;
-    usize lowest;
+    vorx::Option<usize> lowest;
   };
   const Case cases[] = {
-      // 8 MiB less the one page above stack_end.
-      {8u << 20, stack_end - ((8u << 20) - 0x1000)},
+      {__LINE__, end - 8 - 1 - 0x20, 0x20, 8u << 20, vorx::core::Some(end - (8u << 20))},
       // Not a whole number of pages: rounded down.
-      {(8u << 20) + 0x123, stack_end - ((8u << 20) - 0x1000)},
-      // Infinite, or larger than the gap: down to the mapping below.
-      {INFINITE, 0x7ffd00010000},
-      {u64{1} << 40, 0x7ffd00010000},
+      {__LINE__, end - 8 - 1 - 0x20, 0x20, (8u << 20) + 0x123, vorx::core::Some(end - (8u << 20))},
+      // A name shortened in place still ends on the same page.
+      {__LINE__, end - 8 - 1 - 0x20, 0x3, 8u << 20, vorx::core::Some(end - (8u << 20))},
+      // A long name across a page boundary.
+      {__LINE__, end - 8 - 1 - 0x1800, 0x1800, 8u << 20, vorx::core::Some(end - (8u << 20))},
+      // The smallest stack that leaves a guard page below.
+      {__LINE__, end - 8 - 1 - 0x20, 0x20, end - PAGE, vorx::core::Some(PAGE)},
+      // No bound: infinite, or no room for a guard page below.
+      {__LINE__, end - 8 - 1 - 0x20, 0x20, RLIM_INFINITY, vorx::core::None},
+      {__LINE__, end - 8 - 1 - 0x20, 0x20, end, vorx::core::None},
+      {__LINE__, end - 8 - 1 - 0x20, 0x20, u64{1} << 60, vorx::core::None},
+      // A name that is not above the top word is not the stack's.
+      {__LINE__, top, 0x20, 8u << 20, vorx::core::None},
+      {__LINE__, 0, 0, 8u << 20, vorx::core::None},
   };
-  for (const Case& c : cases)
-    for (usize step : {usize{1}, usize{7}, usize{64}, maps.size()}) {
-      const vorx::Option<usize> got = scan(maps, {top, c.limit, PAGE}, step);
-      ASSERT_TRUE(got.is_some()) << c.limit;
-      EXPECT_EQ(*got, c.lowest) << "limit " << c.limit << " step " << step;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const vorx::Option<usize> got = ms::lowest_address(ms::Reading{top, c.execfn, c.len, c.limit, PAGE});
+    ASSERT_EQ(got.is_some(), c.lowest.is_some());
+    if (got.is_some()) {
+      EXPECT_EQ(*got, *c.lowest);
     }
+  }
+  // Without a page size there is nothing to count in.
+  EXPECT_TRUE(ms::lowest_address(ms::Reading{top, end - 0x29, 0x20, 8u << 20, 0}).is_none());
 }
 
-TEST(MainStack, SkipsLinesThatDoNotParseAndFindsNothingWithoutTheTopWord) {
-  // A line without addresses is no mapping below the stack.
-  const std::string maps =
-      "7f0000000000-7f0000001000 rw-p 00000000 00:00 0\n"
-      "garbage line\n"
-      "7f0000100000-7f0000200000 rw-p 00000000 00:00 0 [stack]\n";
-  const vorx::Option<usize> got = scan(maps, {0x7f00001fff00, INFINITE, PAGE}, 5);
-  ASSERT_TRUE(got.is_some());
-  EXPECT_EQ(*got, usize{0x7f0000001000});
-  EXPECT_TRUE(scan(maps, {0x7f0000300000, INFINITE, PAGE}, 5).is_none());
-  EXPECT_TRUE(scan("", {0x7f0000300000, INFINITE, PAGE}, 1).is_none());
+// The limit is the one in force when the fault arrives.
+TEST(MainStack, TheLimitIsReadWhenAsked) {
+  const ms::Snapshot snap = ms::snapshot(static_cast<usize>(sysconf(_SC_PAGESIZE)));
+  const vorx::Option<usize> before = ms::lowest_address(snap);
+  ASSERT_TRUE(before.is_some());
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_STACK, &saved), 0);
+  ASSERT_NE(saved.rlim_cur, RLIM_INFINITY);
+  struct rlimit lower = saved;
+  lower.rlim_cur = saved.rlim_cur / 2;
+  ASSERT_EQ(setrlimit(RLIMIT_STACK, &lower), 0);
+  const vorx::Option<usize> after = ms::lowest_address(snap);
+  struct rlimit none = saved;
+  none.rlim_cur = RLIM_INFINITY;
+  const bool can_lift = saved.rlim_max == RLIM_INFINITY;
+  if (can_lift) {
+    EXPECT_EQ(setrlimit(RLIMIT_STACK, &none), 0);
+  }
+  const vorx::Option<usize> infinite = ms::lowest_address(snap);
+  ASSERT_EQ(setrlimit(RLIMIT_STACK, &saved), 0);
+  ASSERT_TRUE(after.is_some());
+  EXPECT_EQ(*after - *before, (saved.rlim_cur & ~(snap.page - 1)) - (lower.rlim_cur & ~(snap.page - 1)));
+  if (can_lift) {
+    EXPECT_TRUE(infinite.is_none());
+  }
 }
 
 }  // namespace

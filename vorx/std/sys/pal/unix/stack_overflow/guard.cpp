@@ -5,13 +5,17 @@
 #include <string.h>
 #include <sys/auxv.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "vorx/core/fmt/compile/format_args.hpp"
 #include "vorx/core/io/error.hpp"
 #include "vorx/core/panicking/panicking.hpp"
 #include "vorx/std/sys/pal/unix/abort.hpp"
 #include "vorx/std/sys/pal/unix/cvt.hpp"
+#include "vorx/std/sys/pal/unix/gettid.hpp"
 #include "vorx/std/sys/pal/unix/stack_overflow/main_stack.hpp"
 #include "vorx/std/sys/pal/unix/stack_overflow/thread_info.hpp"
 #include "vorx/std/sys/stdio/stderr_raw.hpp"
@@ -52,21 +56,20 @@ void check(int r) {
 }
 
 // Start-up's readings of the initial thread's stack; the range itself is
-// worked out only when a fault on that thread asks for it (main_stack.hpp
-// says why). A page size of 0 means none were taken.
-constinit main_stack::Snapshot MAIN_STACK{0, 0, 0};
+// worked out only when a fault on that thread asks for it, from memory and
+// the stack limit, no file (main_stack.hpp says why). A page size of 0
+// means none were taken.
+constinit main_stack::Snapshot MAIN_STACK{0, 0};
 
-// [stack bottom - page, stack bottom) of the main thread, bottom rounded up
-// to a page: the kernel's guard gap lies just below its stack. Runs in the
-// signal handler.
+// [lowest - page, lowest) for the lowest address the main thread's stack
+// can reach (a page boundary): the page an overflow touches first. Runs in
+// the signal handler.
 GuardRange main_thread_guard() noexcept {
   const usize page = MAIN_STACK.page;
   if (page == 0) return GuardRange{0, 0};
   const Option<usize> lowest = main_stack::lowest_address(MAIN_STACK);
   if (lowest.is_none()) return GuardRange{0, 0};
-  usize bottom = *lowest;
-  if (bottom % page != 0) bottom += page - bottom % page;
-  return GuardRange{bottom - page, bottom};
+  return GuardRange{*lowest - page, *lowest};
 }
 
 // The guard of a spawned thread: the guard size on both sides of its
@@ -107,7 +110,34 @@ char* decimal(u64 v, char* end) noexcept {
   abort_internal();
 }
 
+// The default action for `signum` again. Called directly, not through the
+// system-call seam: a test fault there takes a lock, which a signal handler
+// must not.
+void restore_default(int signum) noexcept {
+  struct sigaction dfl;
+  memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(signum, &dfl, nullptr);
+}
+
 void signal_handler(int signum, siginfo_t* info, void*) {
+  // Sent by kill, raise, sigqueue or a thread-directed kill (si_code 0 or
+  // below; a fault of an instruction has a positive code): no instruction
+  // will fault again, and the address field holds the sender's process and
+  // user ids, not an address. Sent again to this thread with the default
+  // action, it stays pending while the handler masks it and ends the
+  // process on return, as if no handler had been installed (status and core
+  // dump included). tgkill through syscall rather than raise: the library
+  // imports both already, and each symbol more it imports is work for the
+  // loader at every start.
+  if (info->si_code <= 0) {
+    const int saved_errno = errno;
+    restore_default(signum);
+    ::syscall(SYS_tgkill, ::getpid(), static_cast<pid_t>(gettid()), signum);
+    errno = saved_errno;
+    return;
+  }
   const usize addr = reinterpret_cast<usize>(info->si_addr);
   if (addr != 0) {
     const usize me = thread_info::current_token();
@@ -135,13 +165,8 @@ void signal_handler(int signum, siginfo_t* info, void*) {
     }
   }
   // Not an overflow: the fault happens again on return and ends the process
-  // with the default action. Called directly, not through the system-call
-  // seam: a test fault there takes a lock, which a signal handler must not.
-  struct sigaction dfl;
-  memset(&dfl, 0, sizeof dfl);
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(signum, &dfl, nullptr);
+  // with the default action.
+  restore_default(signum);
 }
 
 // Installs the handler for `sig` unless the program (or anything before it)
@@ -179,7 +204,7 @@ void init() {
   if (page == 0)
     core::panicking::panic("attempt to calculate the remainder with a divisor of zero",
                            core::panicking::Location::caller());
-  if (Option<main_stack::Snapshot> snap = main_stack::snapshot(page); snap.is_some()) MAIN_STACK = *snap;
+  MAIN_STACK = main_stack::snapshot(page);
   // One call per signal rather than a loop over a list: the list would be
   // the only read-only data an empty program touches, a page fault of its
   // own at every start.

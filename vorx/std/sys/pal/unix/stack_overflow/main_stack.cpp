@@ -1,8 +1,7 @@
 #include "vorx/std/sys/pal/unix/stack_overflow/main_stack.hpp"
 
-#include <fcntl.h>
+#include <sys/auxv.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -12,91 +11,51 @@ extern "C" void* __libc_stack_end;
 
 namespace vorx::sys::pal::unix::main_stack {
 
-namespace {
-
-int hex_digit(char c) noexcept {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+Option<usize> lowest_address(const Reading& r) noexcept {
+  const usize page = r.page;
+  if (page == 0 || r.execfn <= r.top_word) return core::None;
+  // An infinite limit sets no lowest address. The kernel then lays the
+  // other mappings out upwards from low addresses, and the stack grows
+  // until it comes within the kernel's gap of whatever mapping lies below
+  // it: a boundary that moves with every mapping the process makes and that
+  // only the mappings file would show. Guessing a window instead would
+  // report faults that are no overflow, so such an overflow ends by the
+  // default action, as one on a thread without stack attributes does. (The
+  // mappings gave no better answer: by the C library's rule the bottom is
+  // the end of the mapping below, where an overflow does not fault.)
+  if (r.limit == RLIM_INFINITY) return core::None;
+  // The name and its NUL end one word below the mapping's end, which is a
+  // page boundary; rounding up keeps the answer when the name was shortened
+  // in place.
+  const usize name_end = r.execfn + r.execfn_len + 1 + sizeof(void*);
+  if (name_end < r.execfn || name_end > ~usize{0} - (page - 1)) return core::None;
+  const usize end = (name_end + page - 1) & ~(page - 1);
+  // Whole pages, as the kernel counts the stack; a guard page must fit
+  // below.
+  const u64 size = r.limit & ~static_cast<u64>(page - 1);
+  if (size > end - page) return core::None;
+  return core::Some(end - static_cast<usize>(size));
 }
 
-}  // namespace
+Snapshot snapshot(usize page) noexcept { return Snapshot{reinterpret_cast<usize>(__libc_stack_end), page}; }
 
-// A line reads "from-to perms offset dev inode path"; only the two
-// addresses matter. A line whose addresses do not parse is skipped whole and
-// does not count as the mapping below the next one.
-void MapsScanner::feed(const char* p, usize n) noexcept {
-  for (usize i = 0; i < n && !found_; ++i) {
-    const char c = p[i];
-    if (c == '\n') {
-      if (state_ == State::To) end_of_range();
-      state_ = State::From;
-      bad_line_ = false;
-      from_ = to_ = 0;
-      continue;
-    }
-    if (bad_line_ || state_ == State::Rest) continue;
-    const int d = hex_digit(c);
-    if (state_ == State::From) {
-      if (d >= 0) from_ = from_ << 4 | static_cast<usize>(d);
-      else if (c == '-') state_ = State::To;
-      else bad_line_ = true;
-    } else if (d >= 0) {
-      to_ = to_ << 4 | static_cast<usize>(d);
-    } else {
-      end_of_range();
-      state_ = State::Rest;
-    }
-  }
-}
-
-void MapsScanner::end_of_range() noexcept {
-  const usize top = snap_.top_word;
-  if (from_ <= top && top < to_) {
-    const usize stack_end = (top & ~(snap_.page - 1)) + snap_.page;
-    // The limit less what the mapping holds above the top word's page,
-    // whole pages, and never past the mapping below (the limit may be
-    // infinite, or larger than the gap).
-    usize size = static_cast<usize>(snap_.limit) - (to_ - stack_end);
-    size &= ~(snap_.page - 1);
-    if (size > stack_end - last_to_) size = stack_end - last_to_;
-    lowest_ = stack_end - size;
-    found_ = true;
-    return;
-  }
-  last_to_ = to_;
-}
-
-Option<usize> MapsScanner::finish() const noexcept {
-  if (!found_) return core::None;
-  return core::Some(lowest_);
-}
-
-Option<Snapshot> snapshot(usize page) noexcept {
-  struct rlimit limit;
-  if (::getrlimit(RLIMIT_STACK, &limit) != 0) return core::None;
-  return core::Some(Snapshot{reinterpret_cast<usize>(__libc_stack_end), limit.rlim_cur, page});
-}
-
-// Called from the signal handler: plain system calls, a buffer on the
-// (alternate) stack, errno left as it was found.
+// Called from the signal handler: the auxiliary vector is plain memory, and
+// the limit is read now rather than at start-up because it is the one the
+// kernel applied to the growth that just failed (a program may change it
+// while it runs). Called directly, not through the system-call seam: a test
+// fault there takes a lock, which a signal handler must not.
 Option<usize> lowest_address(const Snapshot& s) noexcept {
   const int saved_errno = errno;
-  MapsScanner scanner(s);
-  const int fd = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    char buf[2048];
-    for (;;) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      scanner.feed(buf, static_cast<usize>(n));
-    }
-    ::close(fd);
-  }
+  const usize name = static_cast<usize>(::getauxval(AT_EXECFN));
+  struct rlimit limit;
+  const bool have_limit = ::getrlimit(RLIMIT_STACK, &limit) == 0;
   errno = saved_errno;
-  return scanner.finish();
+  // The name is read only where it can be: above the top word, in the
+  // stack.
+  if (name <= s.top_word || !have_limit) return core::None;
+  usize len = 0;
+  for (const char* p = reinterpret_cast<const char*>(name); p[len] != '\0';) ++len;
+  return lowest_address(Reading{s.top_word, name, len, limit.rlim_cur, s.page});
 }
 
 }  // namespace vorx::sys::pal::unix::main_stack

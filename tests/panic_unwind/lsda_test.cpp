@@ -137,6 +137,66 @@ TEST(Lsda, CallSitesAndActions) {
   for (const Case& c : cases) check(c);
 }
 
+// Header with a type table in `ttype_enc` (8-byte entries, listed from the
+// highest type index down to index 1, which sits right at the table's end).
+Bytes with_types(Bytes actions, std::vector<vorx::u64> entries, u8 ttype_enc = 0x00) {
+  const Bytes sites = {0x00, 0x20, 0x40, static_cast<u8>(actions.size() - 1)};
+  Bytes types;
+  for (vorx::u64 e : entries) types = cat({types, le(e, 8)});
+  Bytes rest = cat({{0x01, static_cast<u8>(sites.size())}, sites, actions, types});
+  return cat({{0xff, ttype_enc, static_cast<u8>(rest.size())}, rest});
+}
+
+// What a forced unwind needs to know about a catch or filter pad: whether
+// its chain of actions also holds a clean-up and whether a clause of it
+// catches everything. The call site names the last action record.
+TEST(Lsda, ActionChainOfACatchOrFilter) {
+  struct ChainCase {
+    int line;
+    const char* what;
+    Bytes table;
+    bool malformed;
+    Action action;
+    bool has_cleanup;
+    bool catches_all;
+  };
+  constexpr vorx::u64 TYPE_A = 0x1234;
+  const ChainCase cases[] = {
+      {__LINE__, "catch-all alone", with_types({0x01, 0x00}, {0}), false, Action::Catch, false, true},
+      {__LINE__, "typed catch alone", with_types({0x01, 0x00}, {TYPE_A}), false, Action::Catch, false, false},
+      {__LINE__, "typed catch, then clean-up", with_types({0x00, 0x00, 0x01, 0x7d}, {TYPE_A}), false,
+       Action::Catch, true, false},
+      {__LINE__, "typed catch, catch-all, clean-up",
+       with_types({0x00, 0x00, 0x02, 0x7d, 0x01, 0x7d}, {0, TYPE_A}), false, Action::Catch, true, true},
+      {__LINE__, "filter, then clean-up", with_types({0x00, 0x00, 0x7f, 0x7d}, {0}), false, Action::Filter,
+       true, false},
+      {__LINE__, "4-byte entries", with_types({0x00, 0x00, 0x01, 0x7d}, {TYPE_A}, 0x1b), false,
+       Action::Catch, true, true},
+      {__LINE__, "link outside the action records", with_types({0x01, 0x3f}, {TYPE_A}), true,
+       Action::None, false, false},
+      {__LINE__, "chain that loops", with_types({0x00, 0x00, 0x01, 0x7f}, {TYPE_A}), true, Action::None,
+       false, false},
+      {__LINE__, "type index past the type table", with_types({0x05, 0x00}, {TYPE_A}), true, Action::None,
+       false, false},
+      {__LINE__, "type table in a LEB128 encoding", with_types({0x01, 0x00}, {TYPE_A}, 0x01), true,
+       Action::None, false, false},
+  };
+  for (const ChainCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case at line " << c.line << ": " << c.what);
+    GuardedTable table(c.table);
+    vorx::Option<Found> got = find_action(table.data(), Frame{FUNC + 4, FUNC, 0, 0});
+    if (c.malformed) {
+      EXPECT_TRUE(got.is_none());
+      continue;
+    }
+    ASSERT_TRUE(got.is_some());
+    EXPECT_EQ(got->action, c.action);
+    EXPECT_EQ(got->landing_pad, FUNC + 0x40);
+    EXPECT_EQ(got->has_cleanup, c.has_cleanup);
+    EXPECT_EQ(got->catches_all, c.catches_all);
+  }
+}
+
 TEST(Lsda, EveryCallSiteValueFormat) {
   // start 0x10, length 0x10, landing pad 0x30 (small enough to be one
   // positive SLEB128 byte), no action; ip inside.

@@ -133,6 +133,57 @@ Option<usize> read_pointer(Reader& r, u8 enc, const Frame& frame) noexcept {
 
 constexpr usize NO_LIMIT = std::numeric_limits<usize>::max();
 
+// The size of a type-table entry in `enc`; 0 for an encoding the table
+// cannot use (the LEB128 formats have no fixed size).
+usize type_entry_size(u8 enc) noexcept {
+  using namespace encoding;
+  if ((enc & 0x70) == ALIGNED) return sizeof(usize);
+  switch (enc & 0x0f) {
+    case ABS_PTR:
+    case UDATA8:
+    case SDATA8: return 8;
+    case UDATA4:
+    case SDATA4: return 4;
+    case UDATA2:
+    case SDATA2: return 2;
+    default: return 0;
+  }
+}
+
+// Reads the chain of action records from `record` on into `found`: whether
+// a clean-up record follows and whether a catch clause takes everything.
+// The records lie in [actions_begin, actions_end); type-table entries end at
+// `actions_end` too (the end of the type table). False when broken.
+bool read_chain(usize record, usize actions_begin, usize actions_end, u8 ttype_enc, Found& found) noexcept {
+  const usize entry_size = type_entry_size(ttype_enc);
+  if (entry_size == 0) return false;
+  // Every record takes at least two bytes, so a chain that visits more
+  // records than that loops.
+  for (usize visits = 0; visits <= (actions_end - actions_begin) / 2; ++visits) {
+    Reader r(record, actions_end);
+    Option<i64> type_index = r.sleb128();
+    if (type_index.is_none()) return false;
+    if (*type_index == 0) {
+      found.has_cleanup = true;
+    } else if (*type_index > 0) {
+      const usize index = static_cast<usize>(*type_index);
+      if (index > (actions_end - actions_begin) / entry_size) return false;
+      Reader entry(actions_end - index * entry_size, actions_end);
+      Option<u64> raw = entry.fixed(entry_size);
+      if (raw.is_none()) return false;
+      // A null entry stays null whatever the encoding's application.
+      if (*raw == 0) found.catches_all = true;
+    }
+    const usize link_at = r.pos();
+    Option<i64> link = r.sleb128();
+    if (link.is_none()) return false;
+    if (*link == 0) return true;
+    record = link_at + static_cast<usize>(*link);
+    if (record < actions_begin || record >= actions_end) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 Option<usize> read_encoded_pointer(const u8** pos, const u8* end, u8 enc, const Frame& frame) {
@@ -214,8 +265,9 @@ Option<Found> find_action(const u8* lsda, const u8* end, const Frame& frame) {
     if (type_index.is_none()) return None;
     if (*type_index == 0) return Some(Found{Action::Cleanup, landing_pad});
     if (!has_type_table) return None;
-    if (*type_index > 0) return Some(Found{Action::Catch, landing_pad});
-    return Some(Found{Action::Filter, landing_pad});
+    Found catch_or_filter{*type_index > 0 ? Action::Catch : Action::Filter, landing_pad};
+    if (!read_chain(record, action_table, actions_end, *ttype_enc, catch_or_filter)) return None;
+    return Some(catch_or_filter);
   }
   return Some(Found{Action::Terminate, 0});
 }

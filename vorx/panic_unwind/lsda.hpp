@@ -16,7 +16,10 @@
 // of the call-site table stays within the length the header gives, and an
 // action record must lie between the end of the call-site table and the
 // end of the type table. Without a type table an action record may only
-// say clean-up (type index 0).
+// say clean-up (type index 0). For a catch or filter the whole chain of
+// action records is read, with the type-table entries its catch clauses
+// name, and a broken record or entry anywhere in it makes the table
+// malformed.
 #pragma once
 
 #include "vorx/core/base/types.hpp"
@@ -56,6 +59,12 @@ enum class Action : u8 {
 struct Found {
   Action action;
   usize landing_pad;  // the address to resume at, for Cleanup, Catch, Filter
+  // For Catch and Filter, what the rest of the pad's action chain says (a
+  // forced unwind needs it: it runs a pad's clean-up but is never caught):
+  // a clean-up record (type index 0) follows, and a catch clause of the
+  // chain takes every exception (a null type-table entry).
+  bool has_cleanup = false;
+  bool catches_all = false;
 };
 
 // The frame being unwound.

@@ -18,6 +18,18 @@ _Unwind_Reason_Code search_phase(Action action) {
   return _URC_FATAL_PHASE1_ERROR;
 }
 
+// A forced unwind (pthread_exit, a thread cancelled at a cancellation point)
+// is not a panic and nothing may stop it: a catch frame that landed would
+// take it for a foreign exception and end the process. Its clean-ups still
+// run. So a pad that catches or filters is entered only when its action
+// chain also holds a clean-up and no catch-all: the selector we hand over is
+// 0, which no typed clause matches, so such a pad takes its clean-up path
+// and resumes. A catch-all would keep the exception whatever the selector
+// says; that pad, and one without clean-up, is passed over.
+bool lands_for_forced_unwind(const vorx::panic_unwind::lsda::Found& found) {
+  return found.has_cleanup && !found.catches_all;
+}
+
 }  // namespace
 
 extern "C" _Unwind_Reason_Code vorx_eh_personality(int version, _Unwind_Action actions,
@@ -44,10 +56,11 @@ extern "C" _Unwind_Reason_Code vorx_eh_personality(int version, _Unwind_Action a
   switch (found->action) {
     case Action::None: return _URC_CONTINUE_UNWIND;
     case Action::Filter:
-      if ((actions & _UA_FORCE_UNWIND) != 0) return _URC_CONTINUE_UNWIND;
+    case Action::Catch:
+      if ((actions & _UA_FORCE_UNWIND) != 0 && !lands_for_forced_unwind(*found))
+        return _URC_CONTINUE_UNWIND;
       [[fallthrough]];
     case Action::Cleanup:
-    case Action::Catch:
       _Unwind_SetGR(context, __builtin_eh_return_data_regno(0),
                     reinterpret_cast<_Unwind_Word>(exception));
       _Unwind_SetGR(context, __builtin_eh_return_data_regno(1), 0);

@@ -8,6 +8,12 @@
 // installing the landing pad with the exception pointer in the first
 // exception-data register and 0 in the second. It treats this library's
 // exceptions and foreign ones alike; catch frames reject foreign ones.
+//
+// A forced unwind (the C library's pthread_exit and thread cancellation) is
+// never caught: catch and filter pads are passed over unless they also
+// clean up (then they are entered to run that clean-up, which resumes the
+// unwind), and the library's catch trampoline lets it through, so it ends
+// the thread as the C library says while every destructor on the way runs.
 #pragma once
 
 #include <unwind.h>

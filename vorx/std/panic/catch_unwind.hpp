@@ -14,6 +14,15 @@
 // then, C++ frames included. A C++ exception that reaches catch_unwind is not
 // a panic: the process ends with "fatal runtime error: Vorx cannot catch
 // foreign exceptions, aborting".
+//
+// A forced unwind is not stopped either: pthread_exit, or cancellation at a
+// cancellation point, in f goes on through catch_unwind (destructors run on
+// the way) and ends the thread as the C library says; catch_unwind does not
+// return then. A spawned thread that ends so joins as Err with the text
+// "the thread ended without returning (pthread_exit or cancellation)"; the
+// main thread that ends so inside rt::start leaves the process running
+// until its other threads have ended, and it exits with status 0 then,
+// standard output written out.
 #pragma once
 
 #include <type_traits>

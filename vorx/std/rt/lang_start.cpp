@@ -67,6 +67,12 @@ void drop_payload(panic::Payload payload) {
 
 }  // namespace
 
+// A forced unwind out of the entry (pthread_exit, or cancellation of the
+// main thread) passes these catches like every other: the C library then
+// ends the main thread alone, and the last thread to end exits the process
+// with status 0. The exit is claimed by nobody then, and the standard
+// output goes out through the at-exit clean-up registered at load, as a
+// plain C++ program's buffered output does in that case.
 isize lang_start_internal(MainRef main, isize argc, const u8* const* argv, u8 sigpipe) {
   auto started = panic::catch_unwind([&] { init(argc, argv, sigpipe); });
   if (started.is_err()) {

@@ -42,6 +42,20 @@ inline usize default_stack_size() {
   return size != 0 ? size : lifecycle::default_stack_size();
 }
 
+// Gives the packet a result when the thread's callable ends without one:
+// only a forced unwind leaves it so (every panic is caught before), and
+// then the joiner gets Err with the ENDED_WITHOUT_RETURNING text. Runs while
+// the forced unwind passes, so a panic here (the box cannot be allocated)
+// ends the process.
+template <class T>
+struct MarkUnreturned {
+  PacketRef<T>& packet;
+  ~MarkUnreturned() noexcept(false) {
+    if (packet.is_held() && packet->result.is_none())
+      packet->result = Some(core::Result<T, alloc::AnyBox>(Err(alloc::AnyBox::make(Str(ENDED_WITHOUT_RETURNING)))));
+  }
+};
+
 template <class T>
 struct Spawned {
   // Builds a handle of type H (JoinHandle<T> or ScopedJoinHandle<T>).
@@ -71,6 +85,7 @@ struct Spawned {
     // published.
     auto main = [f = std::decay_t<F>(std::forward<F>(f)), hooks = std::move(hooks),
                  packet = std::move(theirs)]() mutable {
+      const MarkUnreturned<T> unreturned{packet};
       // The outer catch covers handing the result over: a result whose move
       // panics is handed over as that panic.
       auto handed = panic::catch_unwind([&] {

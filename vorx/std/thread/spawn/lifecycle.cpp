@@ -38,6 +38,13 @@ void cannot_unwind(void*, void* exception) {
   core::panicking::panic_cannot_unwind();
 }
 
+// The handler goes when the thread's callable ends, also when a forced
+// unwind (pthread_exit, cancellation) goes through it.
+struct OverflowHandlerGuard {
+  OverflowHandler handler;
+  ~OverflowHandlerGuard() noexcept(false) { drop_overflow_handler(handler); }
+};
+
 void run_start(void* data) {
   auto* init = static_cast<ThreadInit*>(data);
   // The handle's own count goes to the current-thread slot.
@@ -47,12 +54,14 @@ void run_start(void* data) {
   alloc::BoxFnOnce<void()> start = std::move(init->start);
   (void)alloc::Box<ThreadInit>::from_raw(init);  // the record goes, the callable stays
 
-  const OverflowHandler handler = make_overflow_handler();
+  const OverflowHandlerGuard handler{make_overflow_handler()};
   std::move(start)();
-  drop_overflow_handler(handler);
 }
 
-// The start routine of every spawned thread; nothing may unwind out of it.
+// The start routine of every spawned thread; no panic may unwind out of it.
+// A forced unwind (pthread_exit, cancellation) is no panic: the trampoline
+// lets it through like every catch frame does, and the C library's unwinder
+// stops it in its own start frame and ends the thread.
 extern "C" void* thread_start(void* data) {
   __vorxc::__vorx_try(&run_start, data, &cannot_unwind);
   return nullptr;

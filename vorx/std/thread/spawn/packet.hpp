@@ -38,6 +38,13 @@ struct Packet {
   Option<core::Result<T, alloc::AnyBox>> result;
 };
 
+// The payload a joiner gets for a thread that ended without returning: a
+// forced unwind (pthread_exit, or cancellation at a cancellation point) went
+// through its callable and every catch, so there is neither a result nor a
+// panic.
+inline constexpr const char* ENDED_WITHOUT_RETURNING =
+    "the thread ended without returning (pthread_exit or cancellation)";
+
 template <class T>
 class PacketRef {
  public:
@@ -58,6 +65,8 @@ class PacketRef {
   ~PacketRef() { reset(); }
 
   Packet<T>* operator->() const noexcept { return packet_; }
+  // This reference still holds its packet (reset() lets go of it).
+  bool is_held() const noexcept { return packet_ != nullptr; }
   // Only this reference is left: the other side has let go.
   bool is_unique() const noexcept { return packet_->refs.load(MemoryOrder::acquire) == 1; }
 

@@ -2,11 +2,6 @@
 // identity, the context slot, and the rendezvous token's debug form.
 #include <gtest/gtest.h>
 #include <pthread.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstring>
 
 #include <atomic>
 #include <string>
@@ -152,21 +147,6 @@ TEST(Context, ChannelsStillWorkAfterTheThreadsLocalsAreDestroyed) {
   EXPECT_TRUE(after.timed_out);
 }
 
-// Whether thread `tid` of this process sleeps in the kernel: a channel
-// operation that waits has parked by then.
-bool sleeping(pid_t tid) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", static_cast<int>(tid));
-  FILE* f = std::fopen(path, "r");
-  if (f == nullptr) return false;
-  char buf[512];
-  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-  std::fclose(f);
-  buf[n] = '\0';
-  const char* end = std::strrchr(buf, ')');
-  return end != nullptr && end[1] == ' ' && end[2] == 'S';
-}
-
 // A channel operation that must wait, run in a key destructor after the
 // thread's clean-up in a thread that never used its context slot: the
 // context it waits on is released when it returns (the asan build's leak
@@ -203,7 +183,7 @@ LateRun* late_run = nullptr;
 void late_wait(void*) {
   LateRun& run = *late_run;
   run.current = thread::current_slot::CURRENT;
-  run.tid = static_cast<pid_t>(::syscall(SYS_gettid));
+  run.tid = sync_test::gettid_now();
   if (run.c->sends) {
     run.outcome = run.tx->send(VALUE).is_ok() ? VALUE : -2;
   } else if (run.c->timed) {
@@ -236,7 +216,7 @@ TEST(Context, AWaitAfterTheThreadsCleanUpKeepsNoContext) {
       auto waiter = thread::spawn([&] { pthread_setspecific(late, reinterpret_cast<void*>(1)); });
       std::thread partner([&] {
         if (!c.partner) return;
-        ASSERT_TRUE(sync_test::eventually([&] { return run.tid != 0 && sleeping(run.tid); }));
+        ASSERT_TRUE(sync_test::eventually([&] { return run.tid != 0 && sync_test::is_sleeping(run.tid); }));
         if (c.sends) {
           if (c.bound > 0) {
             EXPECT_EQ(run.rx->recv().unwrap(), 1);

@@ -83,6 +83,9 @@ struct Spawned {
           Option<std::decay_t<F>> callable = f.take();
           return std::move(*callable)();
         });
+        // A move out that panicked left the callable here: it goes now,
+        // not with this closure after the count is given back.
+        f = None;
         packet->result = Some(std::move(result));
       });
       if (handed.is_err()) packet->result = Some(core::Result<T, alloc::AnyBox>(Err(std::move(handed.error()))));

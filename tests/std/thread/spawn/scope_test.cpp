@@ -236,7 +236,11 @@ TEST_F(Scope, PanicsInjectedAroundTheCallableAndItsResult) {
           (void)inj.run([&] {
             thread::scope([&](thread::Scope& s) {
               Counted captured(1);
-              (void)s.spawn([captured] { return captured.value(); });
+              auto fn = [captured] { return captured.value(); };
+              auto h = s.spawn(std::move(fn));
+              // The ledger is not shared safely: this thread's copies go
+              // once the thread is done with its own.
+              while (!h.is_finished()) thread::yield_now();
             });
           });
           return;
@@ -245,7 +249,9 @@ TEST_F(Scope, PanicsInjectedAroundTheCallableAndItsResult) {
         (void)inj.run([&] {
           thread::scope([&](thread::Scope& s) {
             Counted captured(1);
-            auto h = s.spawn([captured] { return Counted(captured.value() + 1); });
+            auto fn = [captured] { return Counted(captured.value() + 1); };
+            auto h = s.spawn(std::move(fn));
+            while (!h.is_finished()) thread::yield_now();
             if (c.take == Take::INSIDE) {
               auto r = h.join();
               if (r.is_ok()) {

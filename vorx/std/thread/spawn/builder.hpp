@@ -72,29 +72,34 @@ struct Spawned {
     // hooks' callables, then the callable, both under one catch; the
     // callable is consumed (and its captures released, the moved-from
     // remains included) before the result is published. The scope's count
-    // goes last: the scope may return from then on.
-    auto main = [f = Option<std::decay_t<F>>(std::in_place, std::forward<F>(f)), hooks = std::move(hooks),
-                 packet = std::move(theirs), running = std::move(running)]() mutable {
-      // The outer catch covers handing the result over: a result whose move
-      // panics is handed over as that panic.
-      auto handed = panic::catch_unwind([&] {
-        auto result = panic::catch_unwind([&]() -> T {
-          std::move(hooks).inherit_and_run();
-          Option<std::decay_t<F>> callable = f.take();
-          return std::move(*callable)();
+    // goes last: the scope may return from then on. The closure is boxed
+    // before the thread starts, and what the moves into the box leave
+    // behind goes with this block: no destructor of the program's runs in
+    // this thread while the new one runs its callable.
+    alloc::BoxFnOnce<void()> start = [&] {
+      auto main = [f = Option<std::decay_t<F>>(std::in_place, std::forward<F>(f)), hooks = std::move(hooks),
+                   packet = std::move(theirs), running = std::move(running)]() mutable {
+        // The outer catch covers handing the result over: a result whose move
+        // panics is handed over as that panic.
+        auto handed = panic::catch_unwind([&] {
+          auto result = panic::catch_unwind([&]() -> T {
+            std::move(hooks).inherit_and_run();
+            Option<std::decay_t<F>> callable = f.take();
+            return std::move(*callable)();
+          });
+          // A move out that panicked left the callable here: it goes now,
+          // not with this closure after the count is given back.
+          f = None;
+          packet->result = Some(std::move(result));
         });
-        // A move out that panicked left the callable here: it goes now,
-        // not with this closure after the count is given back.
-        f = None;
-        packet->result = Some(std::move(result));
-      });
-      if (handed.is_err()) packet->result = Some(core::Result<T, alloc::AnyBox>(Err(std::move(handed.error()))));
-      const bool panicked = packet->result->is_err();
-      packet.reset();
-      running.finish(panicked);
-    };
-    core::io::Result<sys::thread::NativeThread> native =
-        lifecycle::spawn_native(stack_size, thread, alloc::BoxFnOnce<void()>::make(std::move(main)));
+        if (handed.is_err()) packet->result = Some(core::Result<T, alloc::AnyBox>(Err(std::move(handed.error()))));
+        const bool panicked = packet->result->is_err();
+        packet.reset();
+        running.finish(panicked);
+      };
+      return alloc::BoxFnOnce<void()>::make(std::move(main));
+    }();
+    core::io::Result<sys::thread::NativeThread> native = lifecycle::spawn_native(stack_size, thread, std::move(start));
     if (native.is_err()) return std::move(native).err();
     return core::Ok(handle<H>(std::move(native.value()), std::move(thread), std::move(mine)));
   }

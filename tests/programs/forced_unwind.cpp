@@ -77,6 +77,26 @@ void cancel_in_thread() {
   report_join(std::move(handle));
 }
 
+// A scoped thread ends by pthread_exit: joined, it gives the error of a
+// thread that did not return; left unjoined, it fails its scope as a panic
+// would.
+void exit_in_scoped_thread(bool joined) {
+  auto r = vorx::panic::catch_unwind([&] {
+    thread::scope([&](thread::Scope& s) {
+      auto handle = s.spawn([] { pthread_exit(nullptr); });
+      if (!joined) return;
+      auto result = std::move(handle).join();
+      printf("join: %s\n", result.is_ok() ? "Ok" : "Err");
+    });
+  });
+  if (r.is_ok()) {
+    say("scope returned");
+  } else {
+    printf("scope panicked: ");
+    say(vorx::panic::payload_as_str(r.error()));
+  }
+}
+
 // The main thread ends by pthread_exit in rt::start's entry while another
 // thread still has work: that thread waits for the main one to be gone,
 // prints, and leaves a line without its end in the buffer of standard
@@ -105,6 +125,10 @@ int main(int argc, char** argv) {
       exit_in_thread(true);
     } else if (mode == "cancel-in-thread") {
       cancel_in_thread();
+    } else if (mode == "exit-in-scoped-thread") {
+      exit_in_scoped_thread(false);
+    } else if (mode == "exit-in-scoped-thread-joined") {
+      exit_in_scoped_thread(true);
     } else if (mode == "exit-in-main") {
       exit_in_main(false);
     } else if (mode == "exit-in-main-rethrown") {

@@ -47,8 +47,18 @@ TEST(ForcedUnwind, PassesEveryCatchFrameAndEndsOnlyTheThread) {
        "c++ catch-all rethrows\nreleased catch_unwind body\nreleased thread callable\n" + JOIN_ERR +
            "entry returns\n"},
       {__LINE__, "cancel-in-thread", "released blocked frame\n" + JOIN_ERR + "entry returns\n"},
+      {__LINE__, "exit-in-scoped-thread-joined", "join: Err\nscope returned\nentry returns\n"},
   };
   for (const Case& c : cases) check(c);
+}
+
+// The panic report of the failed scope goes to standard error.
+TEST(ForcedUnwind, AnUnjoinedScopedThreadThatDidNotReturnFailsItsScope) {
+  auto r = run_program("forced_unwind", ProgramOptions{.args = {"exit-in-scoped-thread"}});
+  EXPECT_TRUE(r.exited) << "signal " << r.signal;
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "scope panicked: a scoped thread panicked\nentry returns\n");
+  EXPECT_NE(r.err.find("a scoped thread panicked"), std::string::npos) << r.err;
 }
 
 TEST(ForcedUnwind, OnTheMainThreadTheProcessLivesOnUntilTheOtherThreadsEnd) {

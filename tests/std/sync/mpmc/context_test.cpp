@@ -14,8 +14,11 @@
 #include "vorx/std/sync/mpmc/waker.hpp"
 #include "vorx/std/sync/mpmc/waker_id.hpp"
 #include "vorx/std/sync/mpmc/zero_token.hpp"
+#include "vorx/std/panic/catch_unwind.hpp"
+#include "vorx/std/panic/hook.hpp"
 #include "vorx/std/sync/mpsc/mpsc.hpp"
 #include "vorx/std/thread/current.hpp"
+#include "vorx/std/thread/spawn/spawn.hpp"
 
 namespace {
 using namespace vorx;
@@ -142,6 +145,133 @@ TEST(Context, ChannelsStillWorkAfterTheThreadsLocalsAreDestroyed) {
   EXPECT_FALSE(after.context_slot_alive);
   EXPECT_EQ(after.received, 5);
   EXPECT_TRUE(after.timed_out);
+}
+
+// A channel operation that must wait, run in a key destructor after the
+// thread's clean-up in a thread that never used its context slot: the
+// context it waits on is released when it returns (the asan build's leak
+// checker sees the context, its owner handle and a destructor registration
+// that would never run, if they were kept).
+struct LateWait {
+  const char* name;
+  usize bound;      // sync_channel(bound)
+  bool sends;       // the destructor sends VALUE; otherwise it receives
+  bool timed;       // receives with recv_timeout
+  bool partner;     // another thread unblocks it once it sleeps; else it times out
+};
+constexpr int VALUE = 42;
+constexpr LateWait LATE_WAITS[] = {
+    {"recv_timeout that times out", 1, false, true, false},
+    {"recv_timeout that gets a value", 1, false, true, true},
+    {"recv on a bounded channel", 1, false, false, true},
+    {"send on a full bounded channel", 1, true, false, true},
+    {"send on a rendezvous channel", 0, true, false, true},
+    {"recv on a rendezvous channel", 0, false, false, true},
+};
+
+struct LateRun {
+  const LateWait* c = nullptr;
+  Option<sync::mpsc::SyncSender<int>> tx;
+  Option<sync::mpsc::Receiver<int>> rx;
+  std::atomic<pid_t> tid{0};
+  uintptr_t current = 0;       // the current-thread slot the destructor saw
+  int outcome = -1;            // what it received, VALUE sent, or 0 for a timeout
+  const void* slot_after = nullptr;  // what the context slot held afterwards
+};
+LateRun* late_run = nullptr;
+
+void late_wait(void*) {
+  LateRun& run = *late_run;
+  run.current = thread::current_slot::CURRENT;
+  run.tid = sync_test::gettid_now();
+  if (run.c->sends) {
+    run.outcome = run.tx->send(VALUE).is_ok() ? VALUE : -2;
+  } else if (run.c->timed) {
+    auto r = run.rx->recv_timeout(run.c->partner ? Duration::from_secs(600) : Duration::from_millis(1));
+    run.outcome = r.is_ok() ? r.value() : (r.error() == sync::mpsc::RecvTimeoutError::Timeout ? 0 : -3);
+  } else {
+    auto r = run.rx->recv();
+    run.outcome = r.is_ok() ? r.value() : -4;
+  }
+  run.slot_after = sync::mpmc::context::slot_raw();
+}
+
+TEST(Context, AWaitAfterTheThreadsCleanUpKeepsNoContext) {
+  (void)thread::current();  // the thread-exit guard's key comes before `late`
+  pthread_key_t late;
+  ASSERT_EQ(pthread_key_create(&late, &late_wait), 0);
+  for (const LateWait& c : LATE_WAITS) {
+    SCOPED_TRACE(c.name);
+    LateRun run;
+    run.c = &c;
+    auto [tx, rx] = sync::mpsc::sync_channel<int>(c.bound);
+    // A full bounded channel makes the destructor's send wait.
+    if (c.sends && c.bound > 0) {
+      ASSERT_TRUE(tx.send(1).is_ok());
+    }
+    run.tx = Some(std::move(tx));
+    run.rx = Some(std::move(rx));
+    late_run = &run;
+    sync_test::within_seconds(60, [&] {
+      auto waiter = thread::spawn([&] { pthread_setspecific(late, reinterpret_cast<void*>(1)); });
+      std::thread partner([&] {
+        if (!c.partner) return;
+        ASSERT_TRUE(sync_test::eventually([&] { return run.tid != 0 && sync_test::is_sleeping(run.tid); }));
+        if (c.sends) {
+          if (c.bound > 0) {
+            EXPECT_EQ(run.rx->recv().unwrap(), 1);
+          }
+          EXPECT_EQ(run.rx->recv().unwrap(), VALUE);
+        } else {
+          EXPECT_TRUE(run.tx->send(VALUE).is_ok());
+        }
+      });
+      waiter.join().unwrap();
+      partner.join();
+    });
+    late_run = nullptr;
+    EXPECT_EQ(run.current, thread::current_slot::DESTROYED);
+    EXPECT_EQ(run.outcome, c.partner ? VALUE : 0);
+    EXPECT_EQ(run.slot_after, nullptr);
+  }
+  pthread_key_delete(late);
+}
+
+// thread::current() in a late key destructor: after the thread-exit guard it
+// panics and makes no handle; in a thread that never had one it makes one,
+// which the guard (enabled again by the handle) releases in the C library's
+// next round of key destructors. The asan build's leak checker sees a
+// handle that stayed behind.
+struct LateCurrent {
+  bool panicked = false;
+  uintptr_t slot_after = 0;
+  bool made_unnamed = false;
+};
+LateCurrent late_current;
+
+TEST(Context, CurrentInALateDestructorLeavesNoHandleBehind) {
+  (void)thread::current();
+  pthread_key_t late;
+  ASSERT_EQ(pthread_key_create(&late,
+                               [](void*) {
+                                 if (thread::current_slot::CURRENT == thread::current_slot::DESTROYED) {
+                                   late_current.panicked = panic::catch_unwind([] { (void)thread::current(); }).is_err();
+                                   late_current.slot_after = thread::current_slot::CURRENT;
+                                 } else {
+                                   late_current.made_unnamed = thread::current().name().is_none();
+                                 }
+                               }),
+            0);
+  panic::set_hook([](const panic::PanicHookInfo&) {});  // the expected panic stays quiet
+  // A spawned thread: its guard has run before the destructor.
+  thread::spawn([&] { pthread_setspecific(late, reinterpret_cast<void*>(1)); }).join().unwrap();
+  (void)panic::take_hook();
+  EXPECT_TRUE(late_current.panicked);
+  EXPECT_EQ(late_current.slot_after, thread::current_slot::DESTROYED);
+  // A thread that never asked for its handle.
+  std::thread([&] { pthread_setspecific(late, reinterpret_cast<void*>(1)); }).join();
+  EXPECT_TRUE(late_current.made_unnamed);
+  pthread_key_delete(late);
 }
 
 TEST(Waker, SelectsAnotherThreadsWaiterAndDisconnectsTheRest) {

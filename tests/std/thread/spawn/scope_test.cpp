@@ -14,10 +14,11 @@
 #include "vorx/std/thread/current.hpp"
 #include "vorx/std/thread/sleep.hpp"
 #include "vorx/std/thread/spawn/spawn.hpp"
+#include "tests/support/panic_injection.hpp"
 
 namespace vorx::thread::scoped {
 struct TestAccess {
-  static ScopeData& data(Scope& s) { return s.data_; }
+  static ScopeData& data(Scope& s) { return *s.data_; }
 };
 }  // namespace vorx::thread::scoped
 
@@ -131,6 +132,149 @@ TEST_F(Scope, DebugForm) {
                                  std::string(std::string_view(vorx::format<"{:?}">(me))) + ", .. }";
     EXPECT_EQ(std::string(std::string_view(vorx::format<"{:?}">(s))), expected);
   });
+}
+
+// A handle kept past its scope: the scope still returns once the thread has
+// finished (it counts threads, not handles), a panic that nobody joined by
+// then still makes it panic, and the handle joins afterwards.
+struct Escape {
+  const char* name;
+  bool panics;          // the thread panics with "escaped"
+  bool join_after;      // the kept handle is joined after the scope; else dropped
+};
+constexpr Escape ESCAPES[] = {
+    {"value, joined after", false, true},
+    {"value, dropped after", false, false},
+    {"panic, joined after", true, true},
+    {"panic, dropped after", true, false},
+};
+
+TEST_F(Scope, AHandleThatOutlivesItsScopeDoesNotHoldItUp) {
+  for (const Escape& c : ESCAPES) {
+    SCOPED_TRACE(c.name);
+    Option<thread::ScopedJoinHandle<int>> keep;
+    bool scope_panicked = false;
+    sync_test::within_seconds(60, [&] {
+      auto r = panic::catch_unwind([&] {
+        thread::scope([&](thread::Scope& s) {
+          keep = Some(s.spawn([&c] {
+            if (c.panics) vorx::panic::raise<"escaped">();
+            return 1;
+          }));
+        });
+      });
+      scope_panicked = r.is_err();
+      if (scope_panicked) {
+        EXPECT_EQ(std::string_view(panic::payload_as_str(r.error())), "a scoped thread panicked");
+      }
+    });
+    EXPECT_EQ(scope_panicked, c.panics);
+    ASSERT_TRUE(keep.is_some());
+    EXPECT_TRUE(keep->is_finished());
+    if (!c.join_after) {
+      keep = None;
+      continue;
+    }
+    auto r = keep->join();
+    if (c.panics) {
+      ASSERT_TRUE(r.is_err());
+      EXPECT_EQ(std::string_view(panic::payload_as_str(r.error())), "escaped");
+    } else {
+      EXPECT_EQ(r.unwrap(), 1);
+    }
+  }
+}
+
+// Who takes a panicking thread's result decides whether the scope panics:
+// a join anywhere in the scope (also in another of its threads) handles it;
+// a handle that is only dropped, even after the thread finished, does not.
+TEST_F(Scope, APanicJoinedInAnotherScopedThreadIsHandled) {
+  std::string seen;
+  thread::scope([&](thread::Scope& s) {
+    auto failing = s.spawn([] { vorx::panic::raise<"joined elsewhere">(); });
+    s.spawn([&seen, h = std::move(failing)]() mutable {
+      seen = std::string(std::string_view(panic::payload_as_str(h.join().error())));
+    });
+  });
+  EXPECT_EQ(seen, "joined elsewhere");
+}
+
+TEST_F(Scope, APanicDroppedAfterTheThreadFinishedStillFailsTheScope) {
+  EXPECT_EQ(panic_message([&] {
+              thread::scope([&](thread::Scope& s) {
+                auto h = s.spawn([] { vorx::panic::raise<"late drop">(); });
+                while (!h.is_finished()) thread::yield_now();
+              });
+            }),
+            "a scoped thread panicked");
+}
+
+// Panics injected into the callable's copy, move and destruction, and into
+// the result's moves and destruction: every Counted is destroyed once, and
+// the scope returns (or panics for a panic nobody joined) instead of
+// waiting for ever.
+enum class Take { INSIDE, AFTER, NEVER };
+struct Injected {
+  const char* name;
+  Take take;
+};
+constexpr Injected INJECTED[] = {
+    {"joined in the scope", Take::INSIDE},
+    {"kept and joined after the scope", Take::AFTER},
+    {"dropped unjoined", Take::NEVER},
+};
+
+TEST_F(Scope, PanicsInjectedAroundTheCallableAndItsResult) {
+  using vorx_test::Counted;
+  for (const Injected& c : INJECTED) {
+    SCOPED_TRACE(c.name);
+    const long points = vorx_test::every_injection_point([&](vorx_test::Injector& inj) {
+      sync_test::within_seconds(60, [&] {
+        if (c.take == Take::NEVER) {
+          // The result is dropped by the library here: an int, whose drop
+          // cannot panic (a panicking result drop there ends the process).
+          (void)inj.run([&] {
+            thread::scope([&](thread::Scope& s) {
+              Counted captured(1);
+              auto fn = [captured] { return captured.value(); };
+              auto h = s.spawn(std::move(fn));
+              // The ledger is not shared safely: this thread's copies go
+              // once the thread is done with its own.
+              while (!h.is_finished()) thread::yield_now();
+            });
+          });
+          return;
+        }
+        Option<thread::ScopedJoinHandle<Counted>> keep;
+        (void)inj.run([&] {
+          thread::scope([&](thread::Scope& s) {
+            Counted captured(1);
+            auto fn = [captured] { return Counted(captured.value() + 1); };
+            auto h = s.spawn(std::move(fn));
+            while (!h.is_finished()) thread::yield_now();
+            if (c.take == Take::INSIDE) {
+              auto r = h.join();
+              if (r.is_ok()) {
+                EXPECT_EQ(r.value().value(), 2);
+              }
+            } else {
+              keep = Some(std::move(h));
+            }
+          });
+        });
+        if (keep.is_some()) {
+          (void)inj.run([&] {
+            auto r = keep->join();
+            if (r.is_ok()) {
+              EXPECT_EQ(r.value().value(), 2);
+            }
+          });
+          keep = None;
+        }
+      });
+    });
+    EXPECT_GT(points, 0);
+  }
 }
 
 }  // namespace

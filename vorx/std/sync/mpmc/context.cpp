@@ -57,8 +57,27 @@ Context Context::create() {
   return Context(block);
 }
 
+namespace {
+
+// The slot, or null when a context must not be kept in it: once destroyed,
+// and also when it was never used and the thread is already past its
+// thread-local destructors. The thread-exit guard marks the current-thread
+// slot destroyed, and it runs after the C library has run the destructors
+// registered with it: a registration made from then on (a channel operation
+// in a late pthread key destructor) is never run, and the context kept in
+// the slot, its owner handle and the registration itself would leak. Such
+// a call gets a context of its own, released when it returns.
+void** usable_slot() {
+  if (CONTEXT.state() == decltype(CONTEXT)::INITIAL &&
+      thread::current_slot::CURRENT == thread::current_slot::DESTROYED)
+    return nullptr;
+  return CONTEXT.get();
+}
+
+}  // namespace
+
 Context Context::take() {
-  void** slot = CONTEXT.get();
+  void** slot = usable_slot();
   if (slot != nullptr && *slot != nullptr) {
     Context cx = from_raw(std::exchange(*slot, nullptr));
     cx.reset();
@@ -68,7 +87,7 @@ Context Context::take() {
 }
 
 void Context::put_back(Context&& cx) noexcept {
-  void** slot = CONTEXT.get();
+  void** slot = usable_slot();
   if (slot != nullptr && *slot == nullptr) *slot = std::move(cx).into_raw();
 }
 
@@ -104,9 +123,10 @@ Selected Context::wait_until(Option<time::Instant> deadline) const {
 }
 
 bool slot_alive() noexcept { return CONTEXT.state() != decltype(CONTEXT)::DESTROYED; }
+// Looking registers nothing: a slot never used holds nothing.
 const void* slot_raw() noexcept {
-  void** slot = CONTEXT.get();
-  return slot != nullptr ? *slot : nullptr;
+  if (CONTEXT.state() != decltype(CONTEXT)::ALIVE) return nullptr;
+  return *CONTEXT.get();
 }
 
 }  // namespace vorx::sync::mpmc::context

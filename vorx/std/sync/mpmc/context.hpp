@@ -15,7 +15,10 @@
 //
 // Each thread keeps one context in a thread-local slot and reuses it for
 // every blocking operation; `with` takes it out for the call (a nested or
-// late call, after the slot is gone, gets a fresh one). A context can be
+// late call, after the slot is gone, gets a fresh one, released when the
+// call returns; so does a thread whose slot was never used and whose
+// thread-locals are already torn down: a slot first used then would never
+// be released). A context can be
 // made at any time of the thread's life, even while its thread-locals are
 // being destroyed: its owner handle is then a fresh unnamed one.
 #pragma once

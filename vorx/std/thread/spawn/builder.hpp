@@ -42,17 +42,23 @@ inline usize default_stack_size() {
   return size != 0 ? size : lifecycle::default_stack_size();
 }
 
-// Gives the packet a result when the thread's callable ends without one:
-// only a forced unwind leaves it so (every panic is caught before), and
-// then the joiner gets Err with the ENDED_WITHOUT_RETURNING text. Runs while
-// the forced unwind passes, so a panic here (the box cannot be allocated)
-// ends the process.
+// Ends the thread's part when its callable ends without a result: only a
+// forced unwind (pthread_exit, cancellation) leaves it so, every panic being
+// caught before. The joiner then gets Err with the ENDED_WITHOUT_RETURNING
+// text, and a scope counts the thread as one that failed, as for a panic.
+// Runs while the forced unwind passes, so a panic here (the box cannot be
+// allocated) ends the process.
 template <class T>
 struct MarkUnreturned {
   PacketRef<T>& packet;
+  scoped::RunningThread& running;
   ~MarkUnreturned() noexcept(false) {
-    if (packet.is_held() && packet->result.is_none())
+    if (!packet.is_held()) return;  // the thread returned and handed everything over
+    if (packet->result.is_none())
       packet->result = Some(core::Result<T, alloc::AnyBox>(Err(alloc::AnyBox::make(Str(ENDED_WITHOUT_RETURNING)))));
+    const bool failed = packet->result->is_err();
+    packet.reset();
+    running.finish(failed);
   }
 };
 
@@ -67,40 +73,54 @@ struct Spawned {
   // Starts `f` in a new thread, counted in `scope` when there is one.
   template <class H, class F>
   static core::io::Result<H> spawn(const alloc::String* name, usize stack_size, F&& f,
-                                   scoped::ScopeData* scope) {
+                                   const scoped::ScopeRef& scope) {
     Option<ThreadNameString> checked;
     if (name != nullptr) checked = Some(ThreadNameString::from(name->as_str()));
     Thread thread = Thread::create(ThreadId::new_id(), std::move(checked));
 
-    // Counted before the packet exists: the packet's release gives the count
-    // back, and an increment that panics has undone itself already.
-    if (scope != nullptr) scope->increment_num_running_threads();
-    PacketRef<T> mine = PacketRef<T>::make(scope);
+    // Counted before anything else: `running` gives the count back, in the
+    // new thread once it is done, or here if no thread starts (a panic of a
+    // spawn hook or of the callable's copy, a failed creation); an
+    // increment that panics has undone itself already.
+    if (scope) scope->increment_num_running_threads();
+    scoped::RunningThread running(scope ? scope.share() : scoped::ScopeRef());
+    PacketRef<T> mine = PacketRef<T>::make(scope ? scope.share() : scoped::ScopeRef());
     PacketRef<T> theirs = mine.share();
     spawnhook::ChildSpawnHooks hooks = spawnhook::run_spawn_hooks(thread);
 
     // Everything the program sees happens here, in the new thread: the
     // hooks' callables, then the callable, both under one catch; the
-    // callable is consumed (and its captures released) before the result is
-    // published.
-    auto main = [f = std::decay_t<F>(std::forward<F>(f)), hooks = std::move(hooks),
-                 packet = std::move(theirs)]() mutable {
-      const MarkUnreturned<T> unreturned{packet};
-      // The outer catch covers handing the result over: a result whose move
-      // panics is handed over as that panic.
-      auto handed = panic::catch_unwind([&] {
-        auto result = panic::catch_unwind([&]() -> T {
-          std::move(hooks).inherit_and_run();
-          std::decay_t<F> callable = std::move(f);
-          return std::move(callable)();
+    // callable is consumed (and its captures released, the moved-from
+    // remains included) before the result is published. The scope's count
+    // goes last: the scope may return from then on. The closure is boxed
+    // before the thread starts, and what the moves into the box leave
+    // behind goes with this block: no destructor of the program's runs in
+    // this thread while the new one runs its callable.
+    alloc::BoxFnOnce<void()> start = [&] {
+      auto main = [f = Option<std::decay_t<F>>(std::in_place, std::forward<F>(f)), hooks = std::move(hooks),
+                   packet = std::move(theirs), running = std::move(running)]() mutable {
+        const MarkUnreturned<T> unreturned{packet, running};
+        // The outer catch covers handing the result over: a result whose move
+        // panics is handed over as that panic.
+        auto handed = panic::catch_unwind([&] {
+          auto result = panic::catch_unwind([&]() -> T {
+            std::move(hooks).inherit_and_run();
+            Option<std::decay_t<F>> callable = f.take();
+            return std::move(*callable)();
+          });
+          // A move out that panicked left the callable here: it goes now,
+          // not with this closure after the count is given back.
+          f = None;
+          packet->result = Some(std::move(result));
         });
-        packet->result = Some(std::move(result));
-      });
-      if (handed.is_err()) packet->result = Some(core::Result<T, alloc::AnyBox>(Err(std::move(handed.error()))));
-      packet.reset();
-    };
-    core::io::Result<sys::thread::NativeThread> native =
-        lifecycle::spawn_native(stack_size, thread, alloc::BoxFnOnce<void()>::make(std::move(main)));
+        if (handed.is_err()) packet->result = Some(core::Result<T, alloc::AnyBox>(Err(std::move(handed.error()))));
+        const bool panicked = packet->result->is_err();
+        packet.reset();
+        running.finish(panicked);
+      };
+      return alloc::BoxFnOnce<void()>::make(std::move(main));
+    }();
+    core::io::Result<sys::thread::NativeThread> native = lifecycle::spawn_native(stack_size, thread, std::move(start));
     if (native.is_err()) return std::move(native).err();
     return core::Ok(handle<H>(std::move(native.value()), std::move(thread), std::move(mine)));
   }
@@ -140,7 +160,7 @@ class Builder {
   auto spawn(F&& f) && -> core::io::Result<JoinHandle<internal::ResultOf<F>>> {
     using T = internal::ResultOf<F>;
     return internal::Spawned<T>::template spawn<JoinHandle<T>>(named_ ? &name_ : nullptr, stack(),
-                                                                   std::forward<F>(f), nullptr);
+                                                                   std::forward<F>(f), scoped::ScopeRef());
   }
 
   // Starts a thread of `scope` (see scope()), which may borrow from the

@@ -40,7 +40,7 @@ class JoinHandle {
   core::Result<T, alloc::AnyBox> join(core::panicking::Location location = core::panicking::Location::caller()) {
     if (native_.is_none()) core::panicking::panic("called `JoinHandle::join()` twice", location);
     std::move(*native_.take()).join();
-    return std::move(*packet_->result.take());
+    return packet_.take_result();
   }
 
   // The pthread_t of the thread (until joined).
@@ -59,8 +59,10 @@ class JoinHandle {
   internal::PacketRef<T> packet_;
 };
 
-// The handle of a thread spawned in a scope: joined, at the latest, when the
-// scope ends. It must not outlive the scope.
+// The handle of a thread spawned in a scope. The scope waits for the thread,
+// not for its handle: a handle kept past the scope still joins, and gives
+// the result (whose borrows from the scope may be gone by then); a panic it
+// had not joined by the end of the scope made the scope panic as well.
 template <class T>
 class ScopedJoinHandle : public JoinHandle<T> {
  private:

@@ -1,8 +1,9 @@
 // Packet<T>: where a spawned thread leaves its result for the joiner.
 //
 // Shared by the thread and its join handle, counted; whoever lets go last
-// frees it. A scoped thread's packet also reports to the scope when it goes:
-// a panic nobody joined marks the scope as failed.
+// frees it. A scoped thread's packet keeps a share of the scope's record: a
+// join that takes a panic tells the scope that it was handled, also after
+// the scope has returned (see scope_data.hpp).
 #pragma once
 
 #include <type_traits>
@@ -29,10 +30,10 @@ using core::sync::MemoryOrder;
 
 template <class T>
 struct Packet {
-  explicit Packet(scoped::ScopeData* scope_data) noexcept : scope(scope_data) {}
+  explicit Packet(scoped::ScopeRef scope_ref) noexcept : scope(std::move(scope_ref)) {}
 
   Atomic<usize> refs{1};
-  scoped::ScopeData* scope;  // null outside a scope
+  scoped::ScopeRef scope;  // none outside a scope
   // What the thread's callable returned, or its panic; empty until then and
   // once joined.
   Option<core::Result<T, alloc::AnyBox>> result;
@@ -48,7 +49,9 @@ inline constexpr const char* ENDED_WITHOUT_RETURNING =
 template <class T>
 class PacketRef {
  public:
-  static PacketRef make(scoped::ScopeData* scope) { return PacketRef(alloc::Box<Packet<T>>::make(scope).into_raw()); }
+  static PacketRef make(scoped::ScopeRef scope) {
+    return PacketRef(alloc::Box<Packet<T>>::make(std::move(scope)).into_raw());
+  }
 
   PacketRef share() const noexcept {
     packet_->refs.fetch_add(1, MemoryOrder::relaxed);
@@ -67,6 +70,14 @@ class PacketRef {
   Packet<T>* operator->() const noexcept { return packet_; }
   // This reference still holds its packet (reset() lets go of it).
   bool is_held() const noexcept { return packet_ != nullptr; }
+
+  // The joiner's take of the result (the thread has ended): a panic taken
+  // here is no longer the scope's.
+  core::Result<T, alloc::AnyBox> take_result() {
+    Option<core::Result<T, alloc::AnyBox>> result = packet_->result.take();
+    if (result->is_err() && packet_->scope) packet_->scope->panic_joined();
+    return std::move(*result);
+  }
   // Only this reference is left: the other side has let go.
   bool is_unique() const noexcept { return packet_->refs.load(MemoryOrder::acquire) == 1; }
 
@@ -79,13 +90,11 @@ class PacketRef {
  private:
   explicit PacketRef(Packet<T>* packet) noexcept : packet_(packet) {}
 
+  // A panic left in the result stays counted in the scope: nobody joined it.
   static void destroy(Packet<T>* packet) {
-    const bool unhandled_panic = packet->result.is_some() && packet->result->is_err();
     __vorxc::__vorx_try([](void* p) { static_cast<Packet<T>*>(p)->result = None; }, packet,
                         &result_panicked_on_drop);
-    scoped::ScopeData* scope = packet->scope;
     (void)alloc::Box<Packet<T>>::from_raw(packet);
-    if (scope != nullptr) scope->decrement_num_running_threads(unhandled_panic);
   }
 
   Packet<T>* packet_;

@@ -43,12 +43,14 @@ class Scope {
 
   // Scope { num_running_threads: 1, a_thread_panicked: false, main_thread: Thread { .. }, .. }
   core::fmt::Result fmt_debug(core::fmt::Formatter& f) const {
-    const usize running = data_.num_running_threads.load(core::sync::MemoryOrder::relaxed);
-    const bool panicked = data_.a_thread_panicked.load(core::sync::MemoryOrder::relaxed);
+    // a_thread_panicked: a finished thread's panic that no join has taken
+    // (yet).
+    const usize running = data_->num_running_threads.load(core::sync::MemoryOrder::relaxed);
+    const bool panicked = data_->any_unjoined_panic();
     return f.debug_struct("Scope")
         .field("num_running_threads", running)
         .field("a_thread_panicked", panicked)
-        .field("main_thread", data_.main_thread)
+        .field("main_thread", data_->main_thread)
         .finish_non_exhaustive();
   }
 
@@ -56,14 +58,15 @@ class Scope {
   Scope& operator=(const Scope&) = delete;
 
  private:
-  explicit Scope(Thread main) noexcept : data_(std::move(main)) {}
+  explicit Scope(Thread main) : data_(ScopeRef::make(std::move(main))) {}
 
   template <class F>
   friend std::invoke_result_t<F&&, Scope&> scope_impl(F&& f, core::panicking::Location location);
   friend class vorx::thread::Builder;
   friend struct TestAccess;
 
-  ScopeData data_;
+  // Shared with the threads and their results, which may outlive the scope.
+  ScopeRef data_;
 };
 
 // The body of thread::scope.
@@ -73,11 +76,11 @@ std::invoke_result_t<F&&, Scope&> scope_impl(F&& f, core::panicking::Location lo
   Scope s(current());
   auto result = panic::catch_unwind([&]() -> R { return std::forward<F>(f)(s); });
   // Every thread has finished once the count is zero; the acquire load pairs
-  // with their release decrements.
-  while (s.data_.num_running_threads.load(core::sync::MemoryOrder::acquire) != 0) park();
+  // with their release decrements. The count follows the threads, so a
+  // handle that escaped the scope does not hold it up (scope_data.hpp).
+  while (s.data_->num_running_threads.load(core::sync::MemoryOrder::acquire) != 0) park();
   if (result.is_err()) panic::resume_unwind(std::move(result.error()));
-  if (s.data_.a_thread_panicked.load(core::sync::MemoryOrder::relaxed))
-    core::panicking::panic("a scoped thread panicked", location);
+  if (s.data_->any_unjoined_panic()) core::panicking::panic("a scoped thread panicked", location);
   if constexpr (!std::is_void_v<R>) return std::move(result.value());
 }
 
@@ -99,7 +102,7 @@ template <class F>
 auto Builder::spawn_scoped(scoped::Scope& scope, F&& f) && -> core::io::Result<ScopedJoinHandle<internal::ResultOf<F>>> {
   using T = internal::ResultOf<F>;
   return internal::Spawned<T>::template spawn<ScopedJoinHandle<T>>(named_ ? &name_ : nullptr, stack(),
-                                                                         std::forward<F>(f), &scope.data_);
+                                                                         std::forward<F>(f), scope.data_);
 }
 
 }  // namespace vorx::thread

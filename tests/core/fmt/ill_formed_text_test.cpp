@@ -173,7 +173,35 @@ TEST(IllFormedText, EveryFormStaysInsideTheText) {
         EXPECT_EQ(render<"{:?}">(text), through(raw, {}, vorx::core::ffi::debug_bytes));
         EXPECT_EQ(render<"{:>5}">(text), through(raw, right5, vorx::core::ffi::display_bytes));
         EXPECT_EQ(vorx::core::str::count::count_chars_lossy(text), chars(lossy));
+        EXPECT_EQ(vorx::core::str::count::count_chars_if_utf8(text),
+                  lossy.find(R) == std::string::npos ? vorx::Option<std::size_t>(vorx::Some(chars(lossy)))
+                                                     : vorx::Option<std::size_t>(vorx::None));
       }
+    }
+  }
+}
+
+// The counters take text in blocks: each case at every offset across the
+// first blocks, with more text after it.
+TEST(IllFormedText, CountersAtEveryOffset) {
+  GuardedPage page;
+  const std::string after = "€" + std::string(20, 'b');
+  for (const Row& row : rows()) {
+    for (std::size_t k = 0; k <= 40; ++k) {
+      SCOPED_TRACE(testing::Message() << "line " << row.line << " at " << k);
+      const std::string bytes = std::string(k, 'a') + row.bytes + after;
+      const std::string lossy = std::string(k, 'a') + row.lossy + after;
+      for (const std::string_view follower : {"", "\x80\x80\x80"}) {
+        const Str text = page.place(bytes, follower);
+        EXPECT_EQ(vorx::core::str::count::count_chars_lossy(text), chars(lossy));
+        EXPECT_EQ(vorx::core::str::count::count_chars_if_utf8(text),
+                  lossy.find(R) == std::string::npos ? vorx::Option<std::size_t>(vorx::Some(chars(lossy)))
+                                                     : vorx::Option<std::size_t>(vorx::None));
+        EXPECT_EQ(render<"{:>80}">(text), padded(lossy, 80, ' ', '>'));
+      }
+      // Cut before the text after it: the case ends the text.
+      const Str cut = page.place(std::string(k, 'a') + row.bytes);
+      EXPECT_EQ(render<"{:>80}">(cut), padded(std::string(k, 'a') + row.lossy, 80, ' ', '>'));
     }
   }
 }

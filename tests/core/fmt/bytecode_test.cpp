@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/core/fmt/sink.hpp"
+#include "vorx/core/str/from_utf8.hpp"
 #include "vorx/fmt.hpp"
 
 namespace {
@@ -183,6 +184,68 @@ TEST(ByteCode, PlaceholderRecordsRoundTrip) {
     ++checked;
   }
   EXPECT_EQ(checked, 36);
+}
+
+// Collects the pieces written into it; each must be UTF-8 on its own, as
+// the sink interface promises.
+struct Utf8PieceSink {
+  std::string text;
+  int ill_formed_pieces = 0;
+  vorx::usize longest = 0;
+  vorx::core::fmt::Result write_str(vorx::Str s) {
+    if (vorx::str::from_utf8(vorx::Slice<const u8>(s.bytes(), s.size())).is_err()) ++ill_formed_pieces;
+    if (s.size() > longest) longest = s.size();
+    text.append(s.data(), s.size());
+    return vorx::Ok();
+  }
+};
+
+// A literal longer than one record is cut where a character starts: with
+// the cut at each byte of a 2-, 3- and 4-byte character, and through text
+// that is all multi-byte characters.
+TEST(ByteCode, LongLiteralsAreCutBetweenCharacters) {
+  namespace bc = vorx::core::fmt::bytecode;
+  std::vector<std::string> texts;
+  for (const std::string c : {"é", "€", "😀"})
+    for (vorx::usize k = 0; k <= c.size(); ++k)
+      texts.push_back(std::string(bc::LONG_LITERAL_MAX - k, 'a') + c + "tail");
+  std::string euros;
+  while (euros.size() < 3 * bc::LONG_LITERAL_MAX) euros += "€😀é";
+  texts.push_back(euros);
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.size());
+    bc::Output sized{nullptr};
+    bc::encode_literal(sized, text.data(), text.size());
+    std::vector<u8> code(sized.n);
+    bc::Output out{code.data()};
+    bc::encode_literal(out, text.data(), text.size());
+    ASSERT_EQ(out.n, sized.n);
+    code.push_back(bc::END);
+    Utf8PieceSink sink;
+    ASSERT_TRUE(
+        vorx::core::fmt::write(vorx::core::fmt::Write::of(sink), Arguments::from_template(code.data(), nullptr)).is_ok());
+    EXPECT_EQ(sink.ill_formed_pieces, 0);
+    EXPECT_LE(sink.longest, bc::LONG_LITERAL_MAX);
+    EXPECT_TRUE(sink.text == text);
+  }
+}
+
+// The same through the format-string compiler: 65534 bytes of ASCII, then a
+// 3-byte character across the 65535-byte mark.
+#define VORX_A16 "aaaaaaaaaaaaaaaa"
+#define VORX_A256 VORX_A16 VORX_A16 VORX_A16 VORX_A16 VORX_A16 VORX_A16 VORX_A16 VORX_A16 \
+  VORX_A16 VORX_A16 VORX_A16 VORX_A16 VORX_A16 VORX_A16 VORX_A16 VORX_A16
+#define VORX_A4096 VORX_A256 VORX_A256 VORX_A256 VORX_A256 VORX_A256 VORX_A256 VORX_A256 VORX_A256 \
+  VORX_A256 VORX_A256 VORX_A256 VORX_A256 VORX_A256 VORX_A256 VORX_A256 VORX_A256
+#define VORX_X15(x) x x x x x x x x x x x x x x x
+#define VORX_A65534 VORX_X15(VORX_A4096) VORX_X15(VORX_A256) VORX_X15(VORX_A16) "aaaaaaaaaaaaaa"
+
+TEST(ByteCode, CompiledLongLiteralIsCutBetweenCharacters) {
+  const int v = 7;
+  Utf8PieceSink sink;
+  ASSERT_TRUE(vorx::core::fmt::compile::write_via_template<VORX_A65534 "€ and {} more">(sink, v).is_ok());
+  EXPECT_EQ(sink.ill_formed_pieces, 0);
+  EXPECT_TRUE(sink.text == std::string(65534, 'a') + "€ and 7 more");
 }
 
 TEST(ByteCode, FailingFormattingFunctionStops) {

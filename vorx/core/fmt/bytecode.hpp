@@ -75,9 +75,13 @@ struct Output {
   }
 };
 
-// Literal text: short records, or long ones for 128 bytes and more.
+// Literal text: short records, or long ones for 128 bytes and more. Each
+// record is written to the sink with one write_str, which takes whole UTF-8
+// text: text longer than one record is cut before a byte that starts a
+// character, never inside one (at most three bytes back from the limit).
 template <class Byte>
 constexpr void encode_literal(Output& o, const Byte* text, usize len) noexcept {
+  const auto continuation = [&](usize i) { return (static_cast<u8>(text[i]) & 0xC0) == 0x80; };
   while (len > 0) {
     usize chunk;
     if (len <= SHORT_LITERAL_MAX) {
@@ -85,6 +89,7 @@ constexpr void encode_literal(Output& o, const Byte* text, usize len) noexcept {
       o.put(static_cast<u8>(chunk));
     } else {
       chunk = len < LONG_LITERAL_MAX ? len : LONG_LITERAL_MAX;
+      for (usize back = 0; chunk < len && back < 3 && continuation(chunk); ++back) --chunk;
       o.put(LONG_LITERAL);
       o.put_le(static_cast<u32>(chunk), 2);
     }

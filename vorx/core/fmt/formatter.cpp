@@ -1,6 +1,8 @@
 // Padding: Formatter::pad, pad_integral and pad_formatted_parts.
 #include "vorx/core/fmt/formatter.hpp"
 
+#include "vorx/core/ffi/bytes_fmt.hpp"
+#include "vorx/core/slice/slice.hpp"
 #include "vorx/core/str/count.hpp"
 #include "vorx/core/str/utf8.hpp"
 
@@ -53,6 +55,10 @@ Result write_sign_prefix(Write out, Str sign, Str prefix) {
 
 }  // namespace
 
+// Text comes unchecked from std::string, C strings and raw bytes. Counting or
+// cutting it needs its characters, so text that turns out not to be UTF-8 is
+// shown as a platform string is: one U+FFFD per ill-formed subpart, counted
+// and cut as one character. UTF-8 text is written as it is.
 Result Formatter::pad(Str text) {
   const u32 given = options_.flags & (flags::WIDTH_GIVEN | flags::PRECISION_GIVEN);
   if (given == 0) return out_.write_str(text);
@@ -60,18 +66,27 @@ Result Formatter::pad(Str text) {
   Str kept = text;
   usize chars;
   if (options_.flags & flags::PRECISION_GIVEN) {
-    const u8* b = text.bytes();
+    // Only the kept characters are looked at, each checked before it is
+    // taken, so a cut sequence at the end is never read past.
+    const u8* const b = text.bytes();
+    const usize size = text.size();
     usize i = 0;
     usize n = 0;
-    while (n < options_.precision && i < text.size()) {
-      i += str::utf8::width(b[i]);
-      ++n;
+    for (; n < options_.precision && i < size; ++n) {
+      if (b[i] < 0x80) {
+        ++i;
+        continue;
+      }
+      const str::utf8::Sequence seq = str::utf8::next_sequence(b + i, size - i);
+      if (!seq.valid) return ffi::display_bytes(Slice<const u8>(b, size), *this);
+      i += seq.len;
     }
-    if (i > text.size()) i = text.size();
     kept = text.substr_unchecked(0, i);
     chars = n;
   } else {
-    chars = str::count::count_chars(text);
+    const Option<usize> counted = str::count::count_chars_if_utf8(text);
+    if (counted.is_none()) return ffi::display_bytes(Slice<const u8>(text.bytes(), text.size()), *this);
+    chars = *counted;
   }
 
   if (!(options_.flags & flags::WIDTH_GIVEN) || chars >= options_.width) return out_.write_str(kept);
@@ -147,11 +162,13 @@ Result Formatter::write_formatted_parts(const Formatted& formatted) { return for
 
 namespace {
 
-// Counts the characters written into it.
+// Counts the characters written into it, bytes that are not UTF-8 as their
+// lossy form would show them (the renderer's bytes themselves go out as
+// they are).
 struct CharCounter {
   usize chars = 0;
   Result write_str(Str text) {
-    chars += str::count::count_chars(text);
+    chars += str::count::count_chars_lossy(text);
     return Ok();
   }
 };

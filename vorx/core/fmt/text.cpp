@@ -27,6 +27,20 @@ inline u64 special_lanes(u64 w) noexcept {
 
 inline bool plain_byte(u8 b) noexcept { return b >= 0x20 && b < 0x7F && b != '"' && b != '\\'; }
 
+// The bytes of an ill-formed subpart (at most three): each as \x and two
+// upper-case hexadecimal digits.
+Result write_hex_escapes(const u8* p, usize n, Formatter& f) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  char escape[4 * (str::utf8::MAX_LEN - 1)];
+  for (usize k = 0; k < n; ++k) {
+    escape[4 * k] = '\\';
+    escape[4 * k + 1] = 'x';
+    escape[4 * k + 2] = HEX[p[k] >> 4];
+    escape[4 * k + 3] = HEX[p[k] & 0xF];
+  }
+  return f.write_str(Str(escape, 4 * n));
+}
+
 }  // namespace
 
 Result fmt_bool(bool value, Formatter& f) { return f.pad(value ? Str("true") : Str("false")); }
@@ -70,8 +84,24 @@ Result debug_str(Str text, Formatter& f) {
     while (i < size && plain_byte(base[i])) ++i;
     if (i >= size) break;
 
-    usize len;
-    const char32 c = str::utf8::decode(base + i, &len);
+    // The text need not be UTF-8 (std::string and C strings come
+    // unchecked): a sequence is decoded only once it is known to be whole
+    // and well-formed, and each byte of an ill-formed subpart is written as
+    // \xHH, as the platform strings write it.
+    char32 c = base[i];
+    usize len = 1;
+    if (c >= 0x80) {
+      const str::utf8::Sequence seq = str::utf8::next_sequence(base + i, size - i);
+      len = seq.len;
+      if (!seq.valid) {
+        if (i > run && f.write_str(Str(text.data() + run, i - run)).is_err()) return Err(Error{});
+        if (write_hex_escapes(base + i, len, f).is_err()) return Err(Error{});
+        i += len;
+        run = i;
+        continue;
+      }
+      c = seq.code_point;
+    }
     const unicode::EscapeDebug e = unicode::escape_debug_ext(c, {false, true});
     if (!e.unchanged) {
       if (i > run && f.write_str(Str(text.data() + run, i - run)).is_err()) return Err(Error{});

@@ -1,8 +1,15 @@
 // Counting the characters (Unicode scalar values) of UTF-8 text.
+//
+// Every counter reads only the bytes of the text, whatever they are: a Str
+// made from a std::string, a C string or raw bytes is not checked first.
 #pragma once
 
 #include "vorx/core/base/export.hpp"
 #include "vorx/core/base/types.hpp"
+#include "vorx/core/option/option.hpp"
+#include "vorx/core/result/result.hpp"
+#include "vorx/core/slice/slice.hpp"
+#include "vorx/core/str/from_utf8.hpp"
 #include "vorx/core/str/str.hpp"
 
 namespace vorx::core::str::count {
@@ -20,6 +27,43 @@ inline usize count_chars(Str text) noexcept {
   usize n = 0;
   for (char c : text) n += (static_cast<signed char>(c) >= -0x40);  // not 0x80..0xBF
   return n;
+}
+
+// The characters of `text` when it is UTF-8; None when it is not. ASCII
+// goes a word at a time and needs no second look.
+inline Option<usize> count_chars_if_utf8(Str text) noexcept {
+  constexpr u64 HIGHS = 0x8080808080808080ull;
+  const u8* const p = text.bytes();
+  const usize n = text.size();
+  usize i = 0;
+  for (; i + 8 <= n; i += 8) {
+    u64 w;
+    __builtin_memcpy(&w, p + i, 8);
+    if (w & HIGHS) break;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  if (i == n) return Some(n);
+  const Result<Str, Utf8Error> rest = from_utf8(Slice<const u8>(p + i, n - i));
+  if (rest.is_err()) return None;
+  return Some(i + count_chars(rest.value()));
+}
+
+// The characters of text that need not be UTF-8, as its lossy form shows
+// them: each ill-formed subpart (see ffi/utf8_chunks.hpp) counts as the one
+// U+FFFD that stands for it. For UTF-8 the same as count_chars.
+inline usize count_chars_lossy(Str text) noexcept {
+  Slice<const u8> rest(text.bytes(), text.size());
+  usize chars = 0;
+  for (;;) {
+    const Result<Str, Utf8Error> r = from_utf8(rest);
+    if (r.is_ok()) return chars + count_chars(r.value());
+    const usize good = r.error().valid_up_to();
+    const Option<u8> error_len = r.error().error_len();
+    // Without an error length the text ends inside a sequence: one subpart.
+    const usize bad = error_len.is_some() ? usize{*error_len} : rest.size() - good;
+    chars += count_chars(Str(reinterpret_cast<const char*>(rest.data()), good)) + 1;
+    rest = rest.subslice_unchecked(good + bad, rest.size() - good - bad);
+  }
 }
 
 }  // namespace vorx::core::str::count

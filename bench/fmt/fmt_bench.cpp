@@ -4,6 +4,8 @@
 //   FMT_COMPILE("{}") vs snprintf("%lu")
 //   a log line: vorx::format<"{} {:>8} {:#x} {:?}"> vs fmt::format
 //   str Debug of 1 KiB of ASCII text, in bytes per second
+//   str padded to a width ({:>1100}) and cut to a precision ({:.500}), 1 KiB
+//   of ASCII and 1 KiB of mixed UTF-8, vs fmt::format_to with FMT_COMPILE
 #include <benchmark/benchmark.h>
 #include <fmt/compile.h>
 #include <fmt/format.h>
@@ -177,6 +179,67 @@ void BM_str_debug_1k_fmt(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 1024);
 }
 BENCHMARK(BM_str_debug_1k_fmt);
+
+// 1 KiB of valid UTF-8 mixing 1-, 2-, 3- and 4-byte characters: "abcd",
+// U+00E9, U+00DF, U+20AC, U+1D11E (15 bytes, 8 characters) repeated, cut
+// after the ASCII of a repetition so that it stays whole: 548 characters.
+// Each of these is one column wide to {fmt} as well, so both sides pad the
+// same number of fill characters.
+const std::string& mixed_utf8_kib() {
+  static const std::string text = [] {
+    std::string t;
+    const char* mix = "abcd\xC3\xA9\xC3\x9F\xE2\x82\xAC\xF0\x9D\x84\x9E";
+    while (t.size() < 1024) t += mix;
+    t.resize(1024);  // 68 repetitions and "abcd"
+    return t;
+  }();
+  return text;
+}
+
+const std::string& pad_text(vorx::i64 which) { return which == 0 ? ascii_kib() : mixed_utf8_kib(); }
+
+// Arguments: text (0 ASCII, 1 mixed UTF-8), spec (0 width {:>1100}, 1
+// precision {:.500}). The width is larger than the text, so the whole text
+// is counted and padded; the precision keeps the first 500 characters.
+void BM_str_pad_1k_vorx(benchmark::State& state) {
+  const vorx::Str text(pad_text(state.range(0)));
+  Buffer buf;
+  if (state.range(1) == 0) {
+    for (auto _ : state) {
+      buf.len = 0;
+      (void)vorx::write<"{:>1100}">(buf, text);
+      benchmark::DoNotOptimize(buf.data);
+    }
+  } else {
+    for (auto _ : state) {
+      buf.len = 0;
+      (void)vorx::write<"{:.500}">(buf, text);
+      benchmark::DoNotOptimize(buf.data);
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 1024);
+}
+BENCHMARK(BM_str_pad_1k_vorx)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
+
+void BM_str_pad_1k_fmt(benchmark::State& state) {
+  const std::string_view text(pad_text(state.range(0)));
+  char buf[2048];
+  if (state.range(1) == 0) {
+    for (auto _ : state) {
+      char* end = fmt::format_to(buf, FMT_COMPILE("{:>1100}"), text);
+      benchmark::DoNotOptimize(buf);
+      benchmark::DoNotOptimize(end);
+    }
+  } else {
+    for (auto _ : state) {
+      char* end = fmt::format_to(buf, FMT_COMPILE("{:.500}"), text);
+      benchmark::DoNotOptimize(buf);
+      benchmark::DoNotOptimize(end);
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 1024);
+}
+BENCHMARK(BM_str_pad_1k_fmt)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
 
 }  // namespace
 

@@ -198,7 +198,7 @@ const std::string& mixed_utf8_kib() {
 
 const std::string& pad_text(vorx::i64 which) { return which == 0 ? ascii_kib() : mixed_utf8_kib(); }
 
-// Arguments: text (0 ASCII, 1 mixed UTF-8), spec (0 width {:>1100}, 1
+// Arguments: text (0 ASCII, 1 mixed UTF-8), then the form (0 width {:>1100}, 1
 // precision {:.500}). The width is larger than the text, so the whole text
 // is counted and padded; the precision keeps the first 500 characters.
 void BM_str_pad_1k_vorx(benchmark::State& state) {

@@ -66,23 +66,14 @@ Result Formatter::pad(Str text) {
   Str kept = text;
   usize chars;
   if (options_.flags & flags::PRECISION_GIVEN) {
-    // Only the kept characters are looked at, each checked before it is
-    // taken, so a cut sequence at the end is never read past.
-    const u8* const b = text.bytes();
-    const usize size = text.size();
-    usize i = 0;
-    usize n = 0;
-    for (; n < options_.precision && i < size; ++n) {
-      if (b[i] < 0x80) {
-        ++i;
-        continue;
-      }
-      const str::utf8::Sequence seq = str::utf8::next_sequence(b + i, size - i);
-      if (!seq.valid) return ffi::display_bytes(Slice<const u8>(b, size), *this);
-      i += seq.len;
-    }
-    kept = text.substr_unchecked(0, i);
-    chars = n;
+    // Cut where the kept characters end, then check only those bytes: what
+    // lies beyond the cut is never shown, and a cut sequence at the end of
+    // the text is never read past.
+    const str::count::CharPrefix prefix = str::count::prefix_of_chars(text, options_.precision);
+    kept = text.substr_unchecked(0, prefix.bytes);
+    if (str::from_utf8(Slice<const u8>(kept.bytes(), kept.size())).is_err())
+      return ffi::display_bytes(Slice<const u8>(text.bytes(), text.size()), *this);
+    chars = prefix.chars;
   } else {
     const Option<usize> counted = str::count::count_chars_if_utf8(text);
     if (counted.is_none()) return ffi::display_bytes(Slice<const u8>(text.bytes(), text.size()), *this);

@@ -48,6 +48,39 @@ inline Option<usize> count_chars_if_utf8(Str text) noexcept {
   return Some(i + count_chars(rest.value()));
 }
 
+// The first `n` characters of `text` as count_chars counts them (a
+// character is a byte that is not a continuation byte, with the
+// continuation bytes after it): how many bytes they take, and how many
+// there are, fewer than `n` when the text is shorter. A word at a time up to
+// the word the cut falls in. Reads only the text's bytes; for UTF-8 the cut
+// lies between characters.
+struct CharPrefix {
+  usize bytes;
+  usize chars;
+};
+inline CharPrefix prefix_of_chars(Str text, usize n) noexcept {
+  constexpr u64 HIGHS = 0x8080808080808080ull;
+  const u8* const p = text.bytes();
+  const usize size = text.size();
+  usize i = 0;
+  usize chars = 0;
+  for (; i + 8 <= size; i += 8) {
+    u64 w;
+    __builtin_memcpy(&w, p + i, 8);
+    // The top bit of each byte that starts a character: bit 7 clear, or
+    // bit 6 (moved up by the shift) set.
+    const usize starts = static_cast<usize>(__builtin_popcountll((~w | (w << 1)) & HIGHS));
+    if (chars + starts > n) break;
+    chars += starts;
+  }
+  for (; i < size; ++i) {
+    if (static_cast<signed char>(p[i]) < -0x40) continue;  // a continuation byte
+    if (chars == n) return {i, chars};
+    ++chars;
+  }
+  return {size, chars};
+}
+
 // The characters of text that need not be UTF-8, as its lossy form shows
 // them: each ill-formed subpart (see ffi/utf8_chunks.hpp) counts as the one
 // U+FFFD that stands for it. For UTF-8 the same as count_chars.

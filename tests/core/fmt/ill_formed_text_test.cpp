@@ -206,6 +206,31 @@ TEST(IllFormedText, CountersAtEveryOffset) {
   }
 }
 
+// Cutting valid text to a precision: every cut of text whose characters of
+// one to four bytes straddle the counter's 8-byte blocks at every position
+// keeps exactly the first characters, flush against the unreadable page.
+TEST(IllFormedText, PrecisionCutsValidTextBetweenCharacters) {
+  GuardedPage page;
+  const std::string unit = "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E";  // a é € 𝄞: 1 + 2 + 3 + 4 bytes
+  std::string text;
+  std::vector<std::size_t> starts;  // the byte where each character starts
+  for (int i = 0; i < 7; ++i) {
+    for (std::size_t len : {1u, 2u, 3u, 4u}) {
+      starts.push_back(text.size());
+      text += unit.substr(len == 1 ? 0 : len == 2 ? 1 : len == 3 ? 3 : 6, len);
+    }
+  }
+  const Str placed = page.place(text);
+  for (std::size_t p = 0; p <= starts.size() + 2; ++p) {
+    SCOPED_TRACE(testing::Message() << "precision " << p);
+    const std::size_t end = p < starts.size() ? starts[p] : text.size();
+    const vorx::core::str::count::CharPrefix prefix = vorx::core::str::count::prefix_of_chars(placed, p);
+    EXPECT_EQ(prefix.bytes, end);
+    EXPECT_EQ(prefix.chars, p < starts.size() ? p : starts.size());
+    EXPECT_EQ(render<"{:.*}">(p, placed), text.substr(0, end));
+  }
+}
+
 // Text stands for characters in std::string, std::string_view and C strings
 // alike.
 TEST(IllFormedText, EveryStringTypeOfTheLanguage) {

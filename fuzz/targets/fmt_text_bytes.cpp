@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_input.hpp"
+#include "fuzz/support/utf8_reference.hpp"
 #include "vorx/core/ffi/bytes_fmt.hpp"
 #include "vorx/core/str/from_utf8.hpp"
 #include "vorx/core/unicode/escape.hpp"
@@ -41,46 +42,17 @@ struct Guarded {
   }
 };
 
-// The sequence at p[0, n): its length when well-formed, else 0 with
-// `*subpart` the length of its maximal subpart (at least 1).
-size_t reference_sequence(const uint8_t* p, size_t n, size_t* subpart, char32_t* c) {
-  const uint8_t b = p[0];
-  *subpart = 1;
-  if (b < 0x80) {
-    *c = b;
-    return 1;
-  }
-  size_t len;
-  uint8_t lo = 0x80, hi = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) len = 2;
-  else if (b >= 0xE0 && b <= 0xEF) len = 3, lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
-  else if (b >= 0xF0 && b <= 0xF4) len = 4, lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
-  else return 0;
-  uint32_t v = b & (0x7F >> len);
-  for (size_t k = 1; k < len; ++k) {
-    if (k >= n) return 0;
-    const uint8_t x = p[k];
-    if (k == 1 ? (x < lo || x > hi) : (x < 0x80 || x > 0xBF)) return 0;
-    *subpart = k + 1;
-    v = (v << 6) | (x & 0x3F);
-  }
-  *c = char32_t(v);
-  return len;
-}
-
 // A character of the lossy form: a well-formed sequence, or U+FFFD.
 std::vector<std::string> lossy_chars(const uint8_t* p, size_t n) {
   std::vector<std::string> out;
   for (size_t i = 0; i < n;) {
-    size_t subpart;
-    char32_t c;
-    const size_t len = reference_sequence(p + i, n - i, &subpart, &c);
-    if (len != 0) {
-      out.emplace_back(reinterpret_cast<const char*>(p + i), len);
-      i += len;
+    const vorx::fuzz::ReferenceSequence seq = vorx::fuzz::reference_sequence(p + i, n - i);
+    if (seq.len != 0) {
+      out.emplace_back(reinterpret_cast<const char*>(p + i), seq.len);
+      i += seq.len;
     } else {
       out.emplace_back("\xEF\xBF\xBD");
-      i += subpart;
+      i += seq.subpart;
     }
   }
   return out;
@@ -90,23 +62,21 @@ std::string reference_debug(const uint8_t* p, size_t n) {
   static const char HEX[] = "0123456789ABCDEF";
   std::string out = "\"";
   for (size_t i = 0; i < n;) {
-    size_t subpart;
-    char32_t c;
-    const size_t len = reference_sequence(p + i, n - i, &subpart, &c);
-    if (len == 0) {
-      for (size_t k = 0; k < subpart; ++k) {
+    const vorx::fuzz::ReferenceSequence seq = vorx::fuzz::reference_sequence(p + i, n - i);
+    if (seq.len == 0) {
+      for (size_t k = 0; k < seq.subpart; ++k) {
         out += "\\x";
         out += HEX[p[i + k] >> 4];
         out += HEX[p[i + k] & 15];
       }
-      i += subpart;
+      i += seq.subpart;
       continue;
     }
     // The escape of one character is the library's Unicode table; what is
     // checked here is the walk: where characters start and end.
-    const auto e = vorx::core::unicode::escape_debug_ext(c, {false, true});
+    const auto e = vorx::core::unicode::escape_debug_ext(seq.code_point, {false, true});
     out.append(e.as_str().data(), e.as_str().size());
-    i += len;
+    i += seq.len;
   }
   return out + "\"";
 }

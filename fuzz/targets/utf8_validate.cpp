@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fuzz/support/fuzz_input.hpp"
+#include "fuzz/support/utf8_reference.hpp"
 #include "vorx/core/str/from_utf8.hpp"
 
 namespace {
@@ -17,38 +18,12 @@ struct Verdict {
   int error_len;  // 0: the input ends inside a sequence
 };
 
-// The length of the well-formed sequence at p[0..n), or 0; `*prefix` gets
-// the length of the longest prefix of one (the maximal subpart, at least 1).
-size_t reference_sequence(const uint8_t* p, size_t n, size_t* prefix) {
-  const uint8_t b = p[0];
-  *prefix = 1;
-  if (b < 0x80) return 1;
-  size_t len;
-  uint8_t lo = 0x80, hi = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) len = 2;
-  else if (b >= 0xE0 && b <= 0xEF) len = 3, lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
-  else if (b >= 0xF0 && b <= 0xF4) len = 4, lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
-  else return 0;
-  for (size_t k = 1; k < len; ++k) {
-    if (k >= n) {
-      *prefix = 0;  // cut short by the end
-      return 0;
-    }
-    const uint8_t c = p[k];
-    const bool fits = k == 1 ? (c >= lo && c <= hi) : (c >= 0x80 && c <= 0xBF);
-    if (!fits) return 0;
-    *prefix = k + 1;
-  }
-  return len;
-}
-
 Verdict reference(const uint8_t* p, size_t n) {
   size_t i = 0;
   while (i < n) {
-    size_t prefix;
-    const size_t len = reference_sequence(p + i, n - i, &prefix);
-    if (len == 0) return {false, i, int(prefix == 0 ? 0 : (prefix > 3 ? 3 : prefix))};
-    i += len;
+    const vorx::fuzz::ReferenceSequence seq = vorx::fuzz::reference_sequence(p + i, n - i);
+    if (seq.len == 0) return {false, i, seq.cut_short ? 0 : int(seq.subpart)};
+    i += seq.len;
   }
   return {true, 0, 0};
 }
@@ -71,9 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (got.is_ok())
     vorx::fuzz::check(got.value().size() == size && got.value().bytes() == data, "the text is the input itself");
   for (size_t i = 0; i < size && i < 64; ++i) {
-    size_t prefix;
     const size_t avail = size - i < 4 ? size - i : 4;
-    const size_t len = reference_sequence(data + i, avail, &prefix);
+    const size_t len = vorx::fuzz::reference_sequence(data + i, avail).len;
     const size_t ours = vorx::core::str::well_formed_prefix(vorx::Slice<const uint8_t>(data + i, avail));
     vorx::fuzz::check(ours == len, "well_formed_prefix agrees with the reference", std::to_string(ours),
                       std::to_string(len));

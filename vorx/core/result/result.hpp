@@ -125,19 +125,6 @@ class Result : private internal::ResultStorage<T, E> {
 
   // ---- Checked access.
 
-  // The value; panics with the error's Debug form.
-  constexpr typename OkSide::Ref unwrap(Location loc = Location::caller()) & {
-    if (!this->holds_ok()) unwrap_failed(UNWRAP_MESSAGE, loc);
-    return ok_side();
-  }
-  constexpr typename OkSide::ConstRef unwrap(Location loc = Location::caller()) const& {
-    if (!this->holds_ok()) unwrap_failed(UNWRAP_MESSAGE, loc);
-    return ok_side();
-  }
-  constexpr typename OkSide::Owned unwrap(Location loc = Location::caller()) && {
-    if (!this->holds_ok()) unwrap_failed(UNWRAP_MESSAGE, loc);
-    return ok_taken();
-  }
   // The value; panics with "{message}: {error:?}".
   constexpr typename OkSide::Ref expect(Str message, Location loc = Location::caller()) & {
     if (!this->holds_ok()) unwrap_failed(message, loc);
@@ -151,19 +138,15 @@ class Result : private internal::ResultStorage<T, E> {
     if (!this->holds_ok()) unwrap_failed(message, loc);
     return ok_taken();
   }
-  // The error; panics with the value's Debug form ("()" for a void value).
-  constexpr typename ErrSide::Ref unwrap_err(Location loc = Location::caller()) & {
-    if (!this->holds_err()) unwrap_err_failed(UNWRAP_ERR_MESSAGE, loc);
-    return err_side();
+  // The value; panics with the error's Debug form.
+  constexpr typename OkSide::Ref unwrap(Location loc = Location::caller()) & { return expect(UNWRAP_MESSAGE, loc); }
+  constexpr typename OkSide::ConstRef unwrap(Location loc = Location::caller()) const& {
+    return expect(UNWRAP_MESSAGE, loc);
   }
-  constexpr typename ErrSide::ConstRef unwrap_err(Location loc = Location::caller()) const& {
-    if (!this->holds_err()) unwrap_err_failed(UNWRAP_ERR_MESSAGE, loc);
-    return err_side();
+  constexpr typename OkSide::Owned unwrap(Location loc = Location::caller()) && {
+    return std::move(*this).expect(UNWRAP_MESSAGE, loc);
   }
-  constexpr typename ErrSide::Owned unwrap_err(Location loc = Location::caller()) && {
-    if (!this->holds_err()) unwrap_err_failed(UNWRAP_ERR_MESSAGE, loc);
-    return err_taken();
-  }
+  // The error; panics with "{message}: {value:?}" ("()" for a void value).
   constexpr typename ErrSide::Ref expect_err(Str message, Location loc = Location::caller()) & {
     if (!this->holds_err()) unwrap_err_failed(message, loc);
     return err_side();
@@ -175,6 +158,16 @@ class Result : private internal::ResultStorage<T, E> {
   constexpr typename ErrSide::Owned expect_err(Str message, Location loc = Location::caller()) && {
     if (!this->holds_err()) unwrap_err_failed(message, loc);
     return err_taken();
+  }
+  // The error; panics with the value's Debug form.
+  constexpr typename ErrSide::Ref unwrap_err(Location loc = Location::caller()) & {
+    return expect_err(UNWRAP_ERR_MESSAGE, loc);
+  }
+  constexpr typename ErrSide::ConstRef unwrap_err(Location loc = Location::caller()) const& {
+    return expect_err(UNWRAP_ERR_MESSAGE, loc);
+  }
+  constexpr typename ErrSide::Owned unwrap_err(Location loc = Location::caller()) && {
+    return std::move(*this).expect_err(UNWRAP_ERR_MESSAGE, loc);
   }
 
   // ---- The value or a fallback.

@@ -3,15 +3,13 @@
 #include <cstring>
 
 #include "vorx/core/ffi/utf8_chunks.hpp"
+#include "vorx/core/fmt/builtin.hpp"
 #include "vorx/core/str/count.hpp"
 #include "vorx/core/str/utf8.hpp"
-#include "vorx/core/unicode/escape.hpp"
 
 namespace vorx::core::ffi {
 
 namespace {
-
-inline bool plain_byte(u8 b) noexcept { return b >= 0x20 && b < 0x7F && b != '"' && b != '\\'; }
 
 fmt::Result write_fill(fmt::Formatter& f, char32 fill, usize count) {
   for (; count > 0; --count)
@@ -42,31 +40,6 @@ fmt::Result write_lossy(Slice<const u8> bytes, usize limit, fmt::Formatter& f) {
   return Ok();
 }
 
-// Writes a valid run escaped as inside a string's Debug form.
-fmt::Result write_escaped(Str text, fmt::Formatter& f) {
-  const u8* const p = text.bytes();
-  const usize n = text.size();
-  usize run = 0;  // start of the pending verbatim run
-  usize i = 0;
-  while (i < n) {
-    if (plain_byte(p[i])) {
-      ++i;
-      continue;
-    }
-    usize len;
-    const char32 c = str::utf8::decode(p + i, &len);
-    const unicode::EscapeDebug e = unicode::escape_debug_ext(c, {false, true});
-    if (!e.unchanged) {
-      if (i > run && f.write_str(text.substr_unchecked(run, i - run)).is_err()) return Err(fmt::Error{});
-      if (f.write_str(e.as_str()).is_err()) return Err(fmt::Error{});
-      run = i + len;
-    }
-    i += len;
-  }
-  if (n > run && f.write_str(text.substr_unchecked(run, n - run)).is_err()) return Err(fmt::Error{});
-  return Ok();
-}
-
 }  // namespace
 
 fmt::Result display_bytes(Slice<const u8> bytes, fmt::Formatter& f) {
@@ -91,17 +64,11 @@ fmt::Result display_bytes(Slice<const u8> bytes, fmt::Formatter& f) {
   return write_fill(f, fill, padding - pre);
 }
 
+// The text walker of the formatting engine takes any bytes: well-formed
+// characters as in a string's Debug form, each byte of an ill-formed
+// subpart as \xHH.
 fmt::Result debug_bytes(Slice<const u8> bytes, fmt::Formatter& f) {
-  static constexpr char HEX[] = "0123456789ABCDEF";
-  if (f.write_str("\"").is_err()) return Err(fmt::Error{});
-  for (const Utf8Chunk& c : Utf8Chunks(bytes)) {
-    if (write_escaped(c.valid, f).is_err()) return Err(fmt::Error{});
-    for (const u8 b : c.invalid) {
-      const char escape[4] = {'\\', 'x', HEX[b >> 4], HEX[b & 0xF]};
-      if (f.write_str(Str(escape, 4)).is_err()) return Err(fmt::Error{});
-    }
-  }
-  return f.write_str("\"");
+  return fmt::debug_str(Str(reinterpret_cast<const char*>(bytes.data()), bytes.size()), f);
 }
 
 u64 hash_bytes(Slice<const u8> bytes) noexcept {
